@@ -1,0 +1,40 @@
+#pragma once
+// The containers of driver and timing records held by the plugin object.
+
+#include "core/model/BoundedText.h"
+#include "core/model/DriverInfo.h"
+#include "core/model/TimingInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace orvane {
+
+// Keyed by the host's slot id. Node-based, so a record keeps its address while it is
+// in the table: the focused driver and records handed to widgets point into it.
+using DriverInfoTable = std::unordered_map<int32_t, DriverInfo>;
+
+// Keyed by CategoryKey of a car's category group.
+using CategoryTimingTable = std::unordered_map<std::string, TimingInfo>;
+
+// Places 1 to 255; entry k holds a copy of the record of the car at place k + 1.
+constexpr int kPlaceCount = 255;
+using ByPlaceTable = std::array<DriverInfo, kPlaceCount>;
+
+// "C_" followed by the group. The group is read to at most 32 characters, so a field
+// that lost its terminator still gives a bounded key; the case of letters is kept.
+inline std::string CategoryKey(const char* categoryGroup) {
+    char group[33];
+    CopyText(group, sizeof group, categoryGroup, sizeof group - 1);
+    return std::string("C_") + group;
+}
+
+// Null when the key has no entry; unlike operator[] it never inserts one.
+inline const TimingInfo* FindCategory(const CategoryTimingTable& table, const std::string& key) {
+    const auto found = table.find(key);
+    return found != table.end() ? &found->second : nullptr;
+}
+
+} // namespace orvane

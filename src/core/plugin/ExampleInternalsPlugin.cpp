@@ -1,0 +1,134 @@
+#include "core/plugin/ExampleInternalsPlugin.h"
+
+#include <cstdio>
+#include <new>
+
+#include "core/plugin/CallbackGuard.h"
+
+namespace orvane {
+
+ExampleInternalsPlugin::ExampleInternalsPlugin() = default;
+
+ExampleInternalsPlugin::~ExampleInternalsPlugin() {
+    GuardedCall(debugLog, "~ExampleInternalsPlugin", [&] { ShutdownOnce(); });
+}
+
+void* ExampleInternalsPlugin::ScalarDeletingDestructor(uint32_t flags) {
+    this->~ExampleInternalsPlugin();
+    if ((flags & 1U) != 0) {
+        ::operator delete(static_cast<void*>(this));
+    }
+    return this;
+}
+
+void ExampleInternalsPlugin::Startup(int32_t) {}
+
+void ExampleInternalsPlugin::Shutdown() {
+    GuardedCall(debugLog, "Shutdown", [&] { ShutdownOnce(); });
+}
+
+void ExampleInternalsPlugin::ShutdownOnce() {
+    if (shutdownDone) {
+        return;
+    }
+    shutdownDone = true;
+    if (sendSocket != INVALID_SOCKET) {
+        closesocket(sendSocket);
+        sendSocket = INVALID_SOCKET;
+    }
+    focusedDriver = nullptr;
+    active = false;
+    if (socketsStarted) {
+        platform::StopSockets();
+        socketsStarted = false;
+    }
+}
+
+void ExampleInternalsPlugin::StartSession() {
+    GuardedCall(debugLog, "StartSession", [&] {
+        driverInfoTable.clear();
+        categoryTimingTable.clear();
+        overallTiming.reset();
+
+        active = true;
+        focusedSlotId = -1;
+        requestedCameraType = -1;
+        pluginClock = 0.0;
+        lastRankingSend = 0.0;
+        focusedDriver = nullptr;
+        replayState = 0;
+        replayRequest = false;
+
+        SendSessionEvent(SessionEventValue::Started);
+
+        winnerShown = false;
+        lastCameraSwitch = pluginClock;
+    });
+}
+
+void ExampleInternalsPlugin::EndSession() {
+    GuardedCall(debugLog, "EndSession", [&] {
+        active = false;
+        driverInfoTable.clear();
+        categoryTimingTable.clear();
+        overallTiming.reset();
+        focusedDriver = nullptr;
+        SendSessionEvent(SessionEventValue::Ended);
+    });
+}
+
+void ExampleInternalsPlugin::EnterRealtime() {
+    replayState = 2;
+    replayRequest = false;
+}
+
+void ExampleInternalsPlugin::ExitRealtime() {}
+
+bool ExampleInternalsPlugin::WantsScoringUpdates() { return true; }
+
+int32_t ExampleInternalsPlugin::WantsTelemetryUpdates() { return 0; }
+
+void ExampleInternalsPlugin::UpdateTelemetry(const TelemInfoV01&) {}
+
+bool ExampleInternalsPlugin::WantsGraphicsUpdates() { return true; }
+
+bool ExampleInternalsPlugin::RequestCommentary(CommentaryRequestInfoV01&) { return false; }
+
+bool ExampleInternalsPlugin::HasHardwareInputs() { return true; }
+
+void ExampleInternalsPlugin::UpdateHardware(const double timeStep) {
+    GuardedCall(debugLog, "UpdateHardware", [&] { pluginClock += timeStep; });
+}
+
+void ExampleInternalsPlugin::EnableHardware() { active = true; }
+
+void ExampleInternalsPlugin::DisableHardware() { active = false; }
+
+bool ExampleInternalsPlugin::WantsToDisplayMessage(MessageInfoV01& message) {
+    return GuardedCall(debugLog, "WantsToDisplayMessage", false, [&] {
+        if (!inRealtime || !showNamePending) {
+            return false;
+        }
+        showNamePending = false;
+        message.mDestination = 0;
+        message.mTranslate = 0;
+        std::snprintf(message.mText, sizeof message.mText, "%s", kPluginName);
+        return true;
+    });
+}
+
+void ExampleInternalsPlugin::SendSessionEvent(SessionEventValue value) {
+    const std::size_t size = EncodeSessionEvent(scratchBuffer, sizeof scratchBuffer, value);
+    SendToConsole(scratchBuffer, size);
+}
+
+void ExampleInternalsPlugin::SendToConsole(const uint8_t* bytes, std::size_t size) {
+    if (sendSocket == INVALID_SOCKET || !consoleAddressValid || size == 0) {
+        return;
+    }
+    // A lost datagram is lost: the console has nothing to acknowledge.
+    sendto(sendSocket, reinterpret_cast<const char*>(bytes), static_cast<int>(size), 0,
+           reinterpret_cast<const sockaddr*>(&consoleAddress), sizeof consoleAddress);
+}
+
+} // namespace orvane

@@ -1,0 +1,180 @@
+#pragma once
+// The plugin object: the simulation's callbacks and the owner of every piece of state
+// that more than one part of the plugin reads.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "InternalsPlugin.h"
+#include "Sockets.h"
+#include "console/ConsoleDatagrams.h"
+#include "core/model/DriverInfo.h"
+#include "core/model/DriverTables.h"
+#include "core/model/TimingInfo.h"
+#include "core/plugin/DebugLog.h"
+#include "core/ui/WidgetProfile.h"
+
+namespace orvane {
+
+constexpr const char* kPluginName = "Orvane - v3.0.1";
+constexpr int32_t kPluginVersion = 5;
+
+class ExampleInternalsPlugin final : public InternalsPluginV05 {
+public:
+    static constexpr std::size_t kPathCount = 16;
+    static constexpr std::size_t kPathSize = 800;
+    static constexpr std::size_t kFileSize = 1000;
+    static constexpr int kProfileSlots = 10;
+
+    ExampleInternalsPlugin();
+    ~ExampleInternalsPlugin();
+    ExampleInternalsPlugin(const ExampleInternalsPlugin&) = delete;
+    ExampleInternalsPlugin& operator=(const ExampleInternalsPlugin&) = delete;
+
+    // Slot 0: what the host's compiler makes of a virtual destructor.
+    void* ScalarDeletingDestructor(uint32_t flags) override;
+
+    void Startup(int32_t version) override;
+    void Shutdown() override;
+    void StartSession() override;
+    void EndSession() override;
+    void EnterRealtime() override;
+    void ExitRealtime() override;
+    bool WantsScoringUpdates() override;
+    int32_t WantsTelemetryUpdates() override;
+    void UpdateTelemetry(const TelemInfoV01& info) override;
+    bool WantsGraphicsUpdates() override;
+    bool RequestCommentary(CommentaryRequestInfoV01& info) override;
+    bool HasHardwareInputs() override;
+    void UpdateHardware(const double timeStep) override;
+    void EnableHardware() override;
+    void DisableHardware() override;
+    bool WantsToDisplayMessage(MessageInfoV01& message) override;
+    void SetEnvironment(const EnvironmentInfoV01& info) override;
+
+    // Settings and the core's profile keys; creates the widgets or re-arms them.
+    void LoadUI();
+
+    // The widgets exist once the Driver Panel, built last, is there. No widget is built
+    // yet, so every step that touches one is skipped.
+    bool WidgetsExist() const { return false; }
+
+    void SendSessionEvent(SessionEventValue value);
+
+    void LogLine(LogMode mode, const char* text) const { debugLog.Line(mode, text); }
+    void LogString(LogMode mode, const char* format, const char* text) const {
+        debugLog.String(mode, format, text);
+    }
+    void LogInt(LogMode mode, const char* format, int32_t value) const {
+        debugLog.Int(mode, format, value);
+    }
+
+    // Host state and flags.
+    bool active = false;
+    bool inRealtime = false;
+    bool isRace = false;
+    int32_t numVehicles = 0;
+    bool screenReady = false;
+    void* appWindow = nullptr;
+    bool showNamePending = true;
+    bool winnerShown = false;
+
+    // Clock and ranking timer.
+    double pluginClock = 0.0;
+    double lastRankingSend = 0.0;
+    float rankingSendPeriod = 1.0f;
+
+    // Files and settings.
+    bool environmentSet = false;
+    char environmentPaths[kPathCount][kPathSize] = {};
+    char baseFolder[kPathSize] = {};
+    char settingsFile[kPathSize] = {};
+    char logFile[kPathSize] = {};
+    char uiFile[kFileSize] = {};
+    char driverMapFile[kFileSize] = {};
+    char vehicleClassMapFile[kFileSize] = {};
+    char vehicleNameMapFile[kFileSize] = {};
+    bool debugMode = false;
+    bool reinitOnDriverNameChange = true;
+
+    // Keyboard.
+    int32_t toggleDisplayOnMonitorModifier = 0;
+    int32_t toggleDisplayOnMonitorKey = 0;
+    int32_t cycleCategoriesModifier = 0;
+    int32_t cycleCategoriesKey = 0;
+    int32_t cycleTowerModifier = 0;
+    int32_t cycleTowerKey = 0;
+    int32_t reloadUIModifier = 0;
+    int32_t reloadUIKey = 0;
+    int32_t pinUnpinModifier = 0;
+    int32_t pinUnpinKey = 0;
+    int32_t cycleProfilesModifier = 0;
+    int32_t cycleProfilesKey = 0;
+    int32_t digitKeys[10] = {};
+    int32_t cameraTypeModifiers[5] = {};
+    int32_t typedNumber = 0;
+    double digitTime = 0.0;
+    int32_t lastKey = 0;
+    int32_t pendingPlace = 0;
+
+    // Profiles and display.
+    int32_t profileCount = 0;
+    WidgetProfile cameraControlProfiles[kProfileSlots];
+    int32_t activeProfile = 0;
+    int32_t activeCategoryIndex = 0;
+    bool displayOnMonitor = true;
+
+    // Drawing resources: a designHeight of 0 loads them on the next frame.
+    int32_t designWidth = 0;
+    int32_t designHeight = 0;
+
+    // Driver and timing model.
+    DriverInfoTable driverInfoTable;
+    CategoryTimingTable categoryTimingTable;
+    std::unique_ptr<TimingInfo> overallTiming;
+    ByPlaceTable byPlace;
+    int32_t focusedSlotId = -1;
+    DriverInfo* focusedDriver = nullptr;
+
+    // Camera and replay.
+    int32_t currentCameraType = -1;
+    int32_t requestedCameraType = -1;
+    bool switchCameraPending = false;
+    int32_t targetSlotId = -1;
+    uint8_t replayState = 0;
+    bool replayRequest = false;
+    bool replaySeekPending = false;
+    double replaySeconds = 0.0;
+    int32_t replaySlotId = -1;
+    int32_t replayCameraType = -1;
+    int32_t savedSlotId = -1;
+    int32_t savedCameraType = -1;
+    int32_t cameraMode = 0;
+    int32_t forcedCameraType = -1;
+    double cameraCycleInterval = 0.0;
+    double lastCameraSwitch = 0.0;
+
+    // Console link. consoleAddressValid is false while the console's host name did not
+    // resolve: then nothing is sent until the next load.
+    SOCKET sendSocket = INVALID_SOCKET;
+    SOCKET listenSocket = INVALID_SOCKET;
+    sockaddr_in consoleAddress = {};
+    bool consoleAddressValid = false;
+    sockaddr_in listenAddress = {};
+    uint16_t consolePort = 0;
+    uint16_t listenPort = 0;
+    bool stopListener = false;
+    uint8_t scratchBuffer[1000] = {};
+
+private:
+    void ShutdownOnce();
+    void LoadConsoleLink();
+    void SendToConsole(const uint8_t* bytes, std::size_t size);
+    DebugLog debugLog;
+    bool shutdownDone = false;
+    bool socketsStarted = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,42 @@
+#include "Sockets.h"
+
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
+
+#include "StandInSockets.h"
+
+namespace {
+std::atomic<int> failingCreations{0};
+}
+
+int closesocket(SOCKET socketHandle) {
+    // close() alone leaves a thread blocked in recvfrom() asleep on Linux.
+    shutdown(socketHandle, SHUT_RDWR);
+    return close(socketHandle);
+}
+
+namespace standin {
+
+void FailNextSocketCreations(int count) { failingCreations = count; }
+
+} // namespace standin
+
+namespace platform {
+
+bool StartSockets() { return true; }
+
+void StopSockets() {}
+
+SOCKET OpenUdpSocket() {
+    int remaining = failingCreations.load();
+    while (remaining > 0) {
+        if (failingCreations.compare_exchange_weak(remaining, remaining - 1)) {
+            errno = EMFILE;
+            return INVALID_SOCKET;
+        }
+    }
+    return socket(AF_INET, SOCK_DGRAM, 0);
+}
+
+} // namespace platform

@@ -1,0 +1,235 @@
+// The Win32 subset on Linux: profile reads, keyboard state, focus and Sleep, behaving as
+// the system's own calls do so that both builds read the same settings the same way.
+
+#include "win32/StandInInput.h"
+#include "win32/Win32.h"
+
+#include "FileSystem.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kFirstKeyCode = 1;
+constexpr int kLastKeyCode = 254;
+constexpr SHORT kKeyDownBit = static_cast<SHORT>(0x8000);
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole file, read afresh on every call: the system's reads see later edits too.
+std::optional<std::string> ReadWholeFile(const char* fileName) {
+    std::FILE* file = platform::OpenFile(fileName, "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::string contents;
+    char chunk[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        contents.append(chunk, count);
+    }
+    std::fclose(file);
+    return contents;
+}
+
+// A value in a matching pair of quotes loses them; that is how a value keeps its blanks.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The value of the first such key in the first such section, or nothing when the file,
+// the section or the key is missing.
+std::optional<std::string> FindValue(const char* section, const char* key, const char* fileName) {
+    if (section == nullptr || key == nullptr || fileName == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> contents = ReadWholeFile(fileName);
+    if (!contents) {
+        return std::nullopt;
+    }
+    std::string_view rest = *contents;
+    if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        rest.remove_prefix(kByteOrderMark.size());
+    }
+    const std::string_view wantedSection = Trim(section);
+    const std::string_view wantedKey = Trim(key);
+
+    bool inWantedSection = false;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = Trim(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            if (close == std::string_view::npos) {
+                continue;
+            }
+            if (inWantedSection) {
+                // A repeated section is never searched: the first one is the only one.
+                return std::nullopt;
+            }
+            inWantedSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), wantedSection);
+            continue;
+        }
+        if (!inWantedSection || line.empty() || line.front() == ';') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view name = Trim(line.substr(0, equals));
+        if (!name.empty() && EqualsIgnoringCase(name, wantedKey)) {
+            return std::string(Unquote(Trim(line.substr(equals + 1))));
+        }
+    }
+    return std::nullopt;
+}
+
+// Optional blanks, optional sign, decimal or 0x-hexadecimal digits up to the first one
+// that does not fit; arithmetic in 32 unsigned bits, so long numbers wrap.
+UINT ParseProfileNumber(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    uint32_t base = 10;
+    if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+        base = 16;
+        at += 2;
+    }
+    uint32_t result = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint32_t>(c - '0');
+        } else if (base == 16 && LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
+            digit = static_cast<uint32_t>(LowerAscii(c) - 'a' + 10);
+        } else {
+            break;
+        }
+        result = result * base + digit;
+    }
+    return negative ? 0u - result : result;
+}
+
+std::array<std::atomic<bool>, kLastKeyCode + 1> keysDown{};
+std::atomic<HWND> focusWindow{nullptr};
+
+bool IsKeyCode(int virtualKey) {
+    return virtualKey >= kFirstKeyCode && virtualKey <= kLastKeyCode;
+}
+
+} // namespace
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+    const std::optional<std::string> value = FindValue(section, key, fileName);
+    if (!value || value->empty()) {
+        return static_cast<UINT>(defaultValue);
+    }
+    return ParseProfileNumber(*value);
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    // Listing sections or keys (a null name) is not offered: such a read gives nothing.
+    if (section == nullptr || key == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const std::optional<std::string> value = FindValue(section, key, fileName);
+    const std::string_view text =
+        value ? std::string_view(*value)
+              : std::string_view(defaultValue != nullptr ? defaultValue : "");
+    const std::size_t count = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+    if (!IsKeyCode(virtualKey)) {
+        return 0;
+    }
+    return keysDown[static_cast<std::size_t>(virtualKey)].load() ? kKeyDownBit : SHORT{0};
+}
+
+HWND GetFocus() {
+    return focusWindow.load();
+}
+
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+namespace standin {
+
+void SetKeyDown(int virtualKey, bool down) {
+    if (IsKeyCode(virtualKey)) {
+        keysDown[static_cast<std::size_t>(virtualKey)].store(down);
+    }
+}
+
+void ReleaseAllKeys() {
+    for (std::atomic<bool>& key : keysDown) {
+        key.store(false);
+    }
+}
+
+void SetFocusWindow(HWND window) {
+    focusWindow.store(window);
+}
+
+} // namespace standin
