@@ -186,8 +186,8 @@ struct CustomControlInfoV01 {
 #pragma pack(pop)
 
 // Layout pins, one per field of the host's records (offset, size), then the record sizes.
-#define ORVANE_PIN(Record, field, offset, size)                                             \
-    static_assert(offsetof(Record, field) == (offset), #Record "." #field " offset");      \
+#define ORVANE_PIN(Record, field, offset, size)                                                    \
+    static_assert(offsetof(Record, field) == (offset), #Record "." #field " offset");              \
     static_assert(sizeof(Record::field) == (size), #Record "." #field " size")
 
 ORVANE_PIN(TelemVect3, x, 0, 8);
@@ -337,6 +337,7 @@ static_assert(sizeof(TelemInfoV01) == 1888, "TelemInfoV01 size");
 static_assert(sizeof(CommentaryRequestInfoV01) == 60, "CommentaryRequestInfoV01 size");
 static_assert(sizeof(PhysicsOptionsV01) == 40, "PhysicsOptionsV01 size");
 static_assert(sizeof(CustomControlInfoV01) == 132, "CustomControlInfoV01 size");
-static_assert(alignof(ScoringInfoV01) == 4 && alignof(VehicleScoringInfoV01) == 4, "4-byte packing");
+static_assert(alignof(ScoringInfoV01) == 4 && alignof(VehicleScoringInfoV01) == 4,
+              "4-byte packing");
 
 #undef ORVANE_PIN

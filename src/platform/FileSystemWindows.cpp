@@ -2,7 +2,9 @@
 
 namespace platform {
 
-std::string NativePath(const char* path) { return path != nullptr ? path : ""; }
+std::string NativePath(const char* path) {
+    return path != nullptr ? path : "";
+}
 
 std::FILE* OpenFile(const char* path, const char* mode) {
     return path != nullptr ? std::fopen(path, mode) : nullptr;

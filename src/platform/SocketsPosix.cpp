@@ -18,13 +18,17 @@ int closesocket(SOCKET socketHandle) {
 
 namespace standin {
 
-void FailNextSocketCreations(int count) { failingCreations = count; }
+void FailNextSocketCreations(int count) {
+    failingCreations = count;
+}
 
 } // namespace standin
 
 namespace platform {
 
-bool StartSockets() { return true; }
+bool StartSockets() {
+    return true;
+}
 
 void StopSockets() {}
 

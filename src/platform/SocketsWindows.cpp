@@ -7,8 +7,12 @@ bool StartSockets() {
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
-void StopSockets() { WSACleanup(); }
+void StopSockets() {
+    WSACleanup();
+}
 
-SOCKET OpenUdpSocket() { return socket(AF_INET, SOCK_DGRAM, 0); }
+SOCKET OpenUdpSocket() {
+    return socket(AF_INET, SOCK_DGRAM, 0);
+}
 
 } // namespace platform

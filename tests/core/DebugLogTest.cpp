@@ -105,7 +105,8 @@ TEST(DebugLog, TextsAreArgumentsNeverFormats) {
     log.Line(LogMode::Truncate, "100% %s %d %n");
     log.String(LogMode::Append, "Driver: %s\n", "50%d");
     log.Int(LogMode::Append, "Driver Slot Id: %d\n", -7);
-    EXPECT_EQ(WithoutCarriageReturns(temp.Read("log.txt")), "100% %s %d %n\nDriver: 50%d\nDriver Slot Id: -7\n");
+    EXPECT_EQ(WithoutCarriageReturns(temp.Read("log.txt")),
+              "100% %s %d %n\nDriver: 50%d\nDriver Slot Id: -7\n");
 }
 
 TEST(DebugLog, MissingFolderLosesTheLineAndTheNextOneTriesAgain) {

@@ -19,8 +19,8 @@ class PluginLifecycle : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(console.Open(0));
-        folder.WriteFile("Orvane.ini", "[RemoteConsole]\nAddress=127.0.0.1\nPort=" + std::to_string(console.Port()) +
-                                           "\n");
+        folder.WriteFile("Orvane.ini", "[RemoteConsole]\nAddress=127.0.0.1\nPort=" +
+                                           std::to_string(console.Port()) + "\n");
         plugin = std::make_unique<ExampleInternalsPlugin>();
         plugin->SetEnvironment(folder.Environment());
     }

@@ -50,25 +50,29 @@ TEST(PluginSettings, MissingSettingsFileGivesEveryDefault) {
 
 TEST(PluginSettings, ReadsEveryKeyOfTheSettingsAndProfiles) {
     PluginFolder folder;
-    folder.WriteFile("Orvane.ini", "[UI]\nini=layout.ini\n"
-                                   "[Main]\nReinit.AllInfo.On.DriverName.Changed=0\n"
-                                   "[Mapping]\ndriver.ini=d.ini\nvehicleClass.ini=c.ini\nvehicleName.ini=n.ini\n"
-                                   "[Keyboard]\ntoggleDisplayOnMonitor.modifier.virtualCode=1\n"
-                                   "toggleDisplayOnMonitor.key.virtualCode=2\ncycleCategories.modifier.virtualCode=3\n"
-                                   "cycleCategories.key.virtualCode=4\ncycleTower.modifier.virtualCode=5\n"
-                                   "cycleTower.key.virtualCode=6\nreloadUI.modifier.virtualCode=7\n"
-                                   "reloadUI.key.virtualCode=0x52\n"
-                                   "[Keyboard.CameraControl]\ncamera.tvCockpit.modifier.virtualCode=10\n"
-                                   "camera.cockpit.modifier.virtualCode=11\ncamera.nosecam.modifier.virtualCode=12\n"
-                                   "camera.swingman.modifier.virtualCode=13\ncamera.track.modifier.virtualCode=14\n"
-                                   "0.key.virtualCode=48\n5.key.virtualCode=53\n9.key.virtualCode=57\n"
-                                   "[Keyboard.DriverTiming]\nPinUnpin.modifier.virtualCode=17\nPinUnpin.key.virtualCode=80\n"
-                                   "[RemoteConsole]\nAddress=127.0.0.1\nPort=7001\nsend.ranking.every.ms=250\n"
-                                   "[Plugin.ConsoleListener]\nPort=7002\n");
-    folder.WriteFile("layout.ini", "[Profiles]\ncount=3\ncycleProfiles.modifier.virtualCode=0x11\n"
-                                   "cycleProfiles.key.virtualCode=9\n"
-                                   "[Profile.1]\ndisable.camera.control=0\n[Profile.2]\ndisable.camera.control=1\n"
-                                   "[Profile.3]\ndisable.camera.control=7\n");
+    folder.WriteFile(
+        "Orvane.ini",
+        "[UI]\nini=layout.ini\n"
+        "[Main]\nReinit.AllInfo.On.DriverName.Changed=0\n"
+        "[Mapping]\ndriver.ini=d.ini\nvehicleClass.ini=c.ini\nvehicleName.ini=n.ini\n"
+        "[Keyboard]\ntoggleDisplayOnMonitor.modifier.virtualCode=1\n"
+        "toggleDisplayOnMonitor.key.virtualCode=2\ncycleCategories.modifier.virtualCode=3\n"
+        "cycleCategories.key.virtualCode=4\ncycleTower.modifier.virtualCode=5\n"
+        "cycleTower.key.virtualCode=6\nreloadUI.modifier.virtualCode=7\n"
+        "reloadUI.key.virtualCode=0x52\n"
+        "[Keyboard.CameraControl]\ncamera.tvCockpit.modifier.virtualCode=10\n"
+        "camera.cockpit.modifier.virtualCode=11\ncamera.nosecam.modifier.virtualCode=12\n"
+        "camera.swingman.modifier.virtualCode=13\ncamera.track.modifier.virtualCode=14\n"
+        "0.key.virtualCode=48\n5.key.virtualCode=53\n9.key.virtualCode=57\n"
+        "[Keyboard.DriverTiming]\nPinUnpin.modifier.virtualCode=17\nPinUnpin.key.virtualCode=80\n"
+        "[RemoteConsole]\nAddress=127.0.0.1\nPort=7001\nsend.ranking.every.ms=250\n"
+        "[Plugin.ConsoleListener]\nPort=7002\n");
+    folder.WriteFile(
+        "layout.ini",
+        "[Profiles]\ncount=3\ncycleProfiles.modifier.virtualCode=0x11\n"
+        "cycleProfiles.key.virtualCode=9\n"
+        "[Profile.1]\ndisable.camera.control=0\n[Profile.2]\ndisable.camera.control=1\n"
+        "[Profile.3]\ndisable.camera.control=7\n");
     auto plugin = LoadedPlugin(folder);
 
     EXPECT_FALSE(plugin->reinitOnDriverNameChange);
@@ -76,10 +80,14 @@ TEST(PluginSettings, ReadsEveryKeyOfTheSettingsAndProfiles) {
     EXPECT_EQ(Native(plugin->driverMapFile), folder.Root() + "/Orvane/d.ini");
     EXPECT_EQ(Native(plugin->vehicleClassMapFile), folder.Root() + "/Orvane/c.ini");
     EXPECT_EQ(Native(plugin->vehicleNameMapFile), folder.Root() + "/Orvane/n.ini");
-    const int32_t keys[] = {plugin->toggleDisplayOnMonitorModifier, plugin->toggleDisplayOnMonitorKey,
-                            plugin->cycleCategoriesModifier,        plugin->cycleCategoriesKey,
-                            plugin->cycleTowerModifier,             plugin->cycleTowerKey,
-                            plugin->reloadUIModifier,               plugin->reloadUIKey};
+    const int32_t keys[] = {plugin->toggleDisplayOnMonitorModifier,
+                            plugin->toggleDisplayOnMonitorKey,
+                            plugin->cycleCategoriesModifier,
+                            plugin->cycleCategoriesKey,
+                            plugin->cycleTowerModifier,
+                            plugin->cycleTowerKey,
+                            plugin->reloadUIModifier,
+                            plugin->reloadUIKey};
     const int32_t expectedKeys[] = {1, 2, 3, 4, 5, 6, 7, 0x52};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(keys[i], expectedKeys[i]) << "keyboard key " << i;
@@ -118,7 +126,9 @@ struct SettingsCase {
     float rankingPeriod;
 };
 
-void PrintTo(const SettingsCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SettingsCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PluginSettingsValues : public testing::TestWithParam<SettingsCase> {};
 
@@ -137,20 +147,28 @@ TEST_P(PluginSettingsValues, AreTakenAsTheHostReadsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginSettingsValues,
     testing::Values(
-        SettingsCase{"ReinitFiveIsOn", "[Main]\nReinit.AllInfo.On.DriverName.Changed=5\n", true, 668, 670, 1.0f},
-        SettingsCase{"ReinitZeroIsOff", "[Main]\nReinit.AllInfo.On.DriverName.Changed=0\n", false, 668, 670, 1.0f},
-        SettingsCase{"ReinitTextIsZero", "[Main]\nReinit.AllInfo.On.DriverName.Changed=yes\n", false, 668, 670, 1.0f},
+        SettingsCase{"ReinitFiveIsOn", "[Main]\nReinit.AllInfo.On.DriverName.Changed=5\n", true,
+                     668, 670, 1.0f},
+        SettingsCase{"ReinitZeroIsOff", "[Main]\nReinit.AllInfo.On.DriverName.Changed=0\n", false,
+                     668, 670, 1.0f},
+        SettingsCase{"ReinitTextIsZero", "[Main]\nReinit.AllInfo.On.DriverName.Changed=yes\n",
+                     false, 668, 670, 1.0f},
         SettingsCase{"PortsAboveSixteenBitsKeepTheLowBits",
-                     "[RemoteConsole]\nPort=66204\n[Plugin.ConsoleListener]\nPort=65536\n", true, 668, 0, 1.0f},
-        SettingsCase{"NegativePortsWrap", "[RemoteConsole]\nPort=-1\n[Plugin.ConsoleListener]\nPort=-2\n", true,
-                     65535, 65534, 1.0f},
-        SettingsCase{"PortWithTextStopsAtTheText", "[RemoteConsole]\nPort=70zz\n", true, 70, 670, 1.0f},
-        SettingsCase{"RankingEveryUpdate", "[RemoteConsole]\nsend.ranking.every.ms=0\n", true, 668, 670, 0.0f},
-        SettingsCase{"RankingMinusOneIsNearlyNever", "[RemoteConsole]\nsend.ranking.every.ms=-1\n", true, 668, 670,
-                     4294967.295f},
-        SettingsCase{"MalformedLinesAreSkipped",
-                     "garbage without equals\n[RemoteConsole\n;Port=1\n[RemoteConsole]\n=5\nPort = 700 \n", true,
-                     700, 670, 1.0f}),
+                     "[RemoteConsole]\nPort=66204\n[Plugin.ConsoleListener]\nPort=65536\n", true,
+                     668, 0, 1.0f},
+        SettingsCase{"NegativePortsWrap",
+                     "[RemoteConsole]\nPort=-1\n[Plugin.ConsoleListener]\nPort=-2\n", true, 65535,
+                     65534, 1.0f},
+        SettingsCase{"PortWithTextStopsAtTheText", "[RemoteConsole]\nPort=70zz\n", true, 70, 670,
+                     1.0f},
+        SettingsCase{"RankingEveryUpdate", "[RemoteConsole]\nsend.ranking.every.ms=0\n", true, 668,
+                     670, 0.0f},
+        SettingsCase{"RankingMinusOneIsNearlyNever", "[RemoteConsole]\nsend.ranking.every.ms=-1\n",
+                     true, 668, 670, 4294967.295f},
+        SettingsCase{
+            "MalformedLinesAreSkipped",
+            "garbage without equals\n[RemoteConsole\n;Port=1\n[RemoteConsole]\n=5\nPort = 700 \n",
+            true, 700, 670, 1.0f}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(PluginSettings, ProfileCountReadsAtMostTenSections) {
@@ -182,7 +200,8 @@ TEST(PluginSettings, BaseFolderComesFromTheFolderOfHostPathOne) {
         const char* baseFolder;
     };
     const Row rows[] = {
-        {"C:\\Sim\\UserData\\player\\CustomPluginVariables.JSON", "C:\\Sim\\UserData\\player\\Orvane\\"},
+        {"C:\\Sim\\UserData\\player\\CustomPluginVariables.JSON",
+         "C:\\Sim\\UserData\\player\\Orvane\\"},
         {"C:\\Sim\\UserData\\", "C:\\Sim\\UserData\\Orvane\\"},
         {"C:\\Sim\\UserData", "C:\\Sim\\Orvane\\"},
         {"/sim/userdata/options.json", "/sim/userdata\\Orvane\\"},
@@ -227,7 +246,8 @@ TEST(PluginSettings, UnusableHostPathsGiveNoFolderAndDefaults) {
         EXPECT_EQ(plugin->consolePort, 668) << row.name;
         EXPECT_FALSE(plugin->debugMode) << row.name;
         // The copy of every host path is terminated within its field.
-        EXPECT_LT(std::strlen(plugin->environmentPaths[1]), ExampleInternalsPlugin::kPathSize) << row.name;
+        EXPECT_LT(std::strlen(plugin->environmentPaths[1]), ExampleInternalsPlugin::kPathSize)
+            << row.name;
     }
 }
 

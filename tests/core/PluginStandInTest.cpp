@@ -16,12 +16,16 @@ using orvane::ExampleInternalsPlugin;
 
 TEST(PluginStandIn, FailedSocketKeepsTheEarlierConsoleState) {
     PluginFolder folder;
-    folder.WriteFile("Orvane.ini", "[RemoteConsole]\nAddress=127.0.0.1\nPort=7400\n[Plugin.ConsoleListener]\nPort=7401\n");
+    folder.WriteFile(
+        "Orvane.ini",
+        "[RemoteConsole]\nAddress=127.0.0.1\nPort=7400\n[Plugin.ConsoleListener]\nPort=7401\n");
     auto plugin = std::make_unique<ExampleInternalsPlugin>();
     plugin->SetEnvironment(folder.Environment());
     ASSERT_NE(plugin->sendSocket, INVALID_SOCKET);
 
-    folder.WriteFile("Orvane.ini", "[RemoteConsole]\nAddress=127.0.0.2\nPort=7500\n[Plugin.ConsoleListener]\nPort=7501\n");
+    folder.WriteFile(
+        "Orvane.ini",
+        "[RemoteConsole]\nAddress=127.0.0.2\nPort=7500\n[Plugin.ConsoleListener]\nPort=7501\n");
     standin::FailNextSocketCreations(1);
     plugin->LoadUI();
 
@@ -48,7 +52,8 @@ TEST(PluginStandIn, JoinedPathLongerThanItsFieldReadsAsNoFile) {
         deep += std::string(room > 201 ? 200 : room - 1, letter) + "/";
     }
     const std::string name(254, 'x');
-    temp.Write(deep + "Orvane/Orvane.ini", "[UI]\nini=" + name + "\n[Mapping]\ndriver.ini=short.ini\n");
+    temp.Write(deep + "Orvane/Orvane.ini",
+               "[UI]\nini=" + name + "\n[Mapping]\ndriver.ini=short.ini\n");
     const std::string hostPath = temp.File(deep + "options.json");
     EnvironmentInfoV01 environment = {};
     environment.mPath[1] = hostPath.c_str();

@@ -61,7 +61,9 @@ protected:
         ASSERT_NE(host.Object(), nullptr);
     }
 
-    ExampleInternalsPlugin& Plugin() const { return *static_cast<ExampleInternalsPlugin*>(host.Object()); }
+    ExampleInternalsPlugin& Plugin() const {
+        return *static_cast<ExampleInternalsPlugin*>(host.Object());
+    }
 
     int32_t Ask(const ConstantSlot& row) const {
         CommentaryRequestInfoV01 commentary{};
@@ -88,7 +90,8 @@ TEST_F(PluginVtableTest, CreateHandsOutThePluginObjectPartEightBytesIn) {
     // word would be our vtable pointer (and every slot call would go through garbage).
     void*& hostWord = *reinterpret_cast<void**>(object);
     ASSERT_EQ(hostWord, nullptr);
-    EXPECT_EQ(reinterpret_cast<char*>(object) - reinterpret_cast<char*>(static_cast<ExampleInternalsPlugin*>(object)),
+    EXPECT_EQ(reinterpret_cast<char*>(object) -
+                  reinterpret_cast<char*>(static_cast<ExampleInternalsPlugin*>(object)),
               8);
 
     // The host stores its pointer there; the vtable must survive it.
@@ -105,7 +108,8 @@ TEST_F(PluginVtableTest, ConstantAnswersBySlotBeforeAndAfterEnableHardware) {
             host.EnableHardware();
         }
         for (const ConstantSlot& row : kConstantSlots) {
-            SCOPED_TRACE(std::string(row.name) + (enabled ? " after EnableHardware" : " before EnableHardware"));
+            SCOPED_TRACE(std::string(row.name) +
+                         (enabled ? " after EnableHardware" : " before EnableHardware"));
             EXPECT_EQ(Ask(row), row.answer) << "slot " << row.slot;
         }
     }

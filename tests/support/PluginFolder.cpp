@@ -11,6 +11,10 @@ void PluginFolder::WriteFile(const std::string& name, const std::string& content
     temp.Write("Orvane/" + name, contents);
 }
 
-std::string PluginFolder::ReadFile(const std::string& name) const { return temp.Read("Orvane/" + name); }
+std::string PluginFolder::ReadFile(const std::string& name) const {
+    return temp.Read("Orvane/" + name);
+}
 
-bool PluginFolder::HasFile(const std::string& name) const { return temp.Exists("Orvane/" + name); }
+bool PluginFolder::HasFile(const std::string& name) const {
+    return temp.Exists("Orvane/" + name);
+}

@@ -22,7 +22,9 @@ TempFolder::~TempFolder() {
     fs::remove_all(path, ignored);
 }
 
-std::string TempFolder::File(const std::string& relative) const { return path + "/" + relative; }
+std::string TempFolder::File(const std::string& relative) const {
+    return path + "/" + relative;
+}
 
 void TempFolder::Write(const std::string& relative, const std::string& contents) const {
     const fs::path file = File(relative);
@@ -38,9 +40,13 @@ std::string TempFolder::Read(const std::string& relative) const {
     return contents.str();
 }
 
-bool TempFolder::Exists(const std::string& relative) const { return fs::exists(File(relative)); }
+bool TempFolder::Exists(const std::string& relative) const {
+    return fs::exists(File(relative));
+}
 
-void TempFolder::MakeFolder(const std::string& relative) const { fs::create_directories(File(relative)); }
+void TempFolder::MakeFolder(const std::string& relative) const {
+    fs::create_directories(File(relative));
+}
 
 void TempFolder::Remove(const std::string& relative) const {
     std::error_code ignored;

@@ -89,7 +89,9 @@ public:
     void EnterRealtime() const { Call<void>(kEnterRealtime); }
     void ExitRealtime() const { Call<void>(kExitRealtime); }
     bool WantsScoringUpdates() const { return Call<bool>(kWantsScoringUpdates); }
-    void UpdateScoring(const ScoringInfoV01& info) const { Call<void, const ScoringInfoV01*>(kUpdateScoring, &info); }
+    void UpdateScoring(const ScoringInfoV01& info) const {
+        Call<void, const ScoringInfoV01*>(kUpdateScoring, &info);
+    }
     int32_t WantsTelemetryUpdates() const { return Call<int32_t>(kWantsTelemetryUpdates); }
     bool WantsGraphicsUpdates() const { return Call<bool>(kWantsGraphicsUpdates); }
     bool RequestCommentary(CommentaryRequestInfoV01& info) const {
@@ -114,7 +116,9 @@ public:
     void SetEnvironment(const EnvironmentInfoV01& info) const {
         Call<void, const EnvironmentInfoV01*>(kSetEnvironment, &info);
     }
-    void Screen(int slot, const ScreenInfoV01& info) const { Call<void, const ScreenInfoV01*>(slot, &info); }
+    void Screen(int slot, const ScreenInfoV01& info) const {
+        Call<void, const ScreenInfoV01*>(slot, &info);
+    }
     bool InitCustomControl(CustomControlInfoV01& info) const {
         return Call<bool, CustomControlInfoV01*>(kInitCustomControl, &info);
     }

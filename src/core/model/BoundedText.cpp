@@ -11,7 +11,8 @@ std::size_t CopyText(char* destination, std::size_t destinationSize, const char*
     }
     std::size_t length = 0;
     if (source != nullptr) {
-        const std::size_t limit = sourceWidth < destinationSize - 1 ? sourceWidth : destinationSize - 1;
+        const std::size_t limit =
+            sourceWidth < destinationSize - 1 ? sourceWidth : destinationSize - 1;
         while (length < limit && source[length] != '\0') {
             ++length;
         }

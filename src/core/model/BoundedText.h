@@ -30,7 +30,8 @@ std::size_t CopyHostText(char (&destination)[N], const char (&hostField)[M]) {
 bool JoinText(char* destination, std::size_t destinationSize, const char* first,
               const char* second);
 
-template <std::size_t N> bool JoinText(char (&destination)[N], const char* first, const char* second) {
+template <std::size_t N>
+bool JoinText(char (&destination)[N], const char* first, const char* second) {
     return JoinText(destination, N, first, second);
 }
 

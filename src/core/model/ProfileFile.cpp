@@ -6,7 +6,9 @@
 namespace orvane {
 
 namespace {
-bool IsUsable(const char* file) { return file != nullptr && file[0] != '\0'; }
+bool IsUsable(const char* file) {
+    return file != nullptr && file[0] != '\0';
+}
 } // namespace
 
 int32_t ReadProfileInt(const char* file, const char* section, const char* key,
@@ -26,8 +28,9 @@ std::size_t ReadProfileString(const char* file, const char* section, const char*
     if (!IsUsable(file)) {
         return CopyText(buffer, size, defaultValue);
     }
-    const DWORD read = GetPrivateProfileStringA(section, key, defaultValue != nullptr ? defaultValue : "",
-                                                buffer, static_cast<DWORD>(size), file);
+    const DWORD read =
+        GetPrivateProfileStringA(section, key, defaultValue != nullptr ? defaultValue : "", buffer,
+                                 static_cast<DWORD>(size), file);
     buffer[size - 1] = '\0';
     return read;
 }

@@ -16,7 +16,8 @@ Result GuardedCall(const DebugLog& log, const char* where, Result fallback, Body
     }
 }
 
-template <typename Body> void GuardedCall(const DebugLog& log, const char* where, Body&& body) noexcept {
+template <typename Body>
+void GuardedCall(const DebugLog& log, const char* where, Body&& body) noexcept {
     try {
         body();
     } catch (...) {

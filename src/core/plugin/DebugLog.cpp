@@ -21,7 +21,8 @@ void DebugLog::Configure(const char* logPath, bool isEnabled) {
     enabled = isEnabled && path[0] != '\0';
 }
 
-template <typename Value> void DebugLog::Write(LogMode mode, const char* format, Value value) const {
+template <typename Value>
+void DebugLog::Write(LogMode mode, const char* format, Value value) const {
     if (!enabled || format == nullptr) {
         return;
     }
@@ -38,7 +39,9 @@ template <typename Value> void DebugLog::Write(LogMode mode, const char* format,
     }
 }
 
-void DebugLog::Line(LogMode mode, const char* text) const { String(mode, "%s\n", text); }
+void DebugLog::Line(LogMode mode, const char* text) const {
+    String(mode, "%s\n", text);
+}
 
 void DebugLog::String(LogMode mode, const char* format, const char* text) const {
     Write(mode, format, text != nullptr ? text : "");

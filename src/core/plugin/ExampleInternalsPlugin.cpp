@@ -84,25 +84,39 @@ void ExampleInternalsPlugin::EnterRealtime() {
 
 void ExampleInternalsPlugin::ExitRealtime() {}
 
-bool ExampleInternalsPlugin::WantsScoringUpdates() { return true; }
+bool ExampleInternalsPlugin::WantsScoringUpdates() {
+    return true;
+}
 
-int32_t ExampleInternalsPlugin::WantsTelemetryUpdates() { return 0; }
+int32_t ExampleInternalsPlugin::WantsTelemetryUpdates() {
+    return 0;
+}
 
 void ExampleInternalsPlugin::UpdateTelemetry(const TelemInfoV01&) {}
 
-bool ExampleInternalsPlugin::WantsGraphicsUpdates() { return true; }
+bool ExampleInternalsPlugin::WantsGraphicsUpdates() {
+    return true;
+}
 
-bool ExampleInternalsPlugin::RequestCommentary(CommentaryRequestInfoV01&) { return false; }
+bool ExampleInternalsPlugin::RequestCommentary(CommentaryRequestInfoV01&) {
+    return false;
+}
 
-bool ExampleInternalsPlugin::HasHardwareInputs() { return true; }
+bool ExampleInternalsPlugin::HasHardwareInputs() {
+    return true;
+}
 
 void ExampleInternalsPlugin::UpdateHardware(const double timeStep) {
     GuardedCall(debugLog, "UpdateHardware", [&] { pluginClock += timeStep; });
 }
 
-void ExampleInternalsPlugin::EnableHardware() { active = true; }
+void ExampleInternalsPlugin::EnableHardware() {
+    active = true;
+}
 
-void ExampleInternalsPlugin::DisableHardware() { active = false; }
+void ExampleInternalsPlugin::DisableHardware() {
+    active = false;
+}
 
 bool ExampleInternalsPlugin::WantsToDisplayMessage(MessageInfoV01& message) {
     return GuardedCall(debugLog, "WantsToDisplayMessage", false, [&] {

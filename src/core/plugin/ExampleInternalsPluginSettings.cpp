@@ -108,9 +108,12 @@ void ExampleInternalsPlugin::LoadUI() {
          &ExampleInternalsPlugin::toggleDisplayOnMonitorModifier},
         {"Keyboard", "toggleDisplayOnMonitor.key.virtualCode",
          &ExampleInternalsPlugin::toggleDisplayOnMonitorKey},
-        {"Keyboard", "cycleCategories.modifier.virtualCode", &ExampleInternalsPlugin::cycleCategoriesModifier},
-        {"Keyboard", "cycleCategories.key.virtualCode", &ExampleInternalsPlugin::cycleCategoriesKey},
-        {"Keyboard", "cycleTower.modifier.virtualCode", &ExampleInternalsPlugin::cycleTowerModifier},
+        {"Keyboard", "cycleCategories.modifier.virtualCode",
+         &ExampleInternalsPlugin::cycleCategoriesModifier},
+        {"Keyboard", "cycleCategories.key.virtualCode",
+         &ExampleInternalsPlugin::cycleCategoriesKey},
+        {"Keyboard", "cycleTower.modifier.virtualCode",
+         &ExampleInternalsPlugin::cycleTowerModifier},
         {"Keyboard", "cycleTower.key.virtualCode", &ExampleInternalsPlugin::cycleTowerKey},
         {"Keyboard", "reloadUI.modifier.virtualCode", &ExampleInternalsPlugin::reloadUIModifier},
         {"Keyboard", "reloadUI.key.virtualCode", &ExampleInternalsPlugin::reloadUIKey},
@@ -125,7 +128,8 @@ void ExampleInternalsPlugin::LoadUI() {
         "camera.track.modifier.virtualCode",
     };
     for (int i = 0; i < 5; ++i) {
-        cameraTypeModifiers[i] = ReadProfileInt(settingsFile, "Keyboard.CameraControl", cameraTypeKeys[i], 0);
+        cameraTypeModifiers[i] =
+            ReadProfileInt(settingsFile, "Keyboard.CameraControl", cameraTypeKeys[i], 0);
     }
     for (int digit = 0; digit < 10; ++digit) {
         char key[32];
@@ -134,19 +138,24 @@ void ExampleInternalsPlugin::LoadUI() {
     }
 
     profileCount = ReadProfileInt(uiFile, "Profiles", "count", 0);
-    cycleProfilesModifier = ReadProfileInt(uiFile, "Profiles", "cycleProfiles.modifier.virtualCode", 0);
+    cycleProfilesModifier =
+        ReadProfileInt(uiFile, "Profiles", "cycleProfiles.modifier.virtualCode", 0);
     cycleProfilesKey = ReadProfileInt(uiFile, "Profiles", "cycleProfiles.key.virtualCode", 0);
     LogInt(LogMode::Append, "Number of profiles: %d\n", profileCount);
 
     // The core has room for ten profiles, whatever the file claims.
     for (int32_t n = 1; n <= profileCount && n <= kProfileSlots; ++n) {
-        std::snprintf(reinterpret_cast<char*>(scratchBuffer), sizeof scratchBuffer, "Profile.%d", n);
+        std::snprintf(reinterpret_cast<char*>(scratchBuffer), sizeof scratchBuffer, "Profile.%d",
+                      n);
         cameraControlProfiles[n - 1].disableCameraControl =
-            ReadProfileInt(uiFile, reinterpret_cast<const char*>(scratchBuffer), "disable.camera.control", 0) != 0;
+            ReadProfileInt(uiFile, reinterpret_cast<const char*>(scratchBuffer),
+                           "disable.camera.control", 0) != 0;
     }
 
-    pinUnpinModifier = ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.modifier.virtualCode", 0);
-    pinUnpinKey = ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.key.virtualCode", 0);
+    pinUnpinModifier =
+        ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.modifier.virtualCode", 0);
+    pinUnpinKey =
+        ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.key.virtualCode", 0);
 
     if (WidgetsExist()) {
         designHeight = 0;
@@ -166,9 +175,10 @@ void ExampleInternalsPlugin::LoadConsoleLink() {
 
     consolePort = static_cast<uint16_t>(ReadProfileInt(settingsFile, "RemoteConsole", "Port", 668));
     char serverHostName[kValueSize];
-    ReadProfileString(settingsFile, "RemoteConsole", "Address", kDefaultConsoleHost, serverHostName, kValueLength);
-    const uint32_t periodMilliseconds =
-        static_cast<uint32_t>(ReadProfileInt(settingsFile, "RemoteConsole", "send.ranking.every.ms", 1000));
+    ReadProfileString(settingsFile, "RemoteConsole", "Address", kDefaultConsoleHost, serverHostName,
+                      kValueLength);
+    const uint32_t periodMilliseconds = static_cast<uint32_t>(
+        ReadProfileInt(settingsFile, "RemoteConsole", "send.ranking.every.ms", 1000));
     rankingSendPeriod = static_cast<float>(periodMilliseconds) / 1000.0f;
 
     sendSocket = platform::OpenUdpSocket();
@@ -200,7 +210,8 @@ void ExampleInternalsPlugin::LoadConsoleLink() {
         freeaddrinfo(results);
     }
 
-    listenPort = static_cast<uint16_t>(ReadProfileInt(settingsFile, "Plugin.ConsoleListener", "Port", 670));
+    listenPort =
+        static_cast<uint16_t>(ReadProfileInt(settingsFile, "Plugin.ConsoleListener", "Port", 670));
 }
 
 } // namespace orvane

@@ -7,11 +7,17 @@
 
 using orvane::ExampleInternalsPlugin;
 
-ORVANE_EXPORT const char* GetPluginName() { return orvane::kPluginName; }
+ORVANE_EXPORT const char* GetPluginName() {
+    return orvane::kPluginName;
+}
 
-ORVANE_EXPORT PluginObjectType GetPluginType() { return PO_INTERNALS; }
+ORVANE_EXPORT PluginObjectType GetPluginType() {
+    return PO_INTERNALS;
+}
 
-ORVANE_EXPORT int32_t GetPluginVersion() { return orvane::kPluginVersion; }
+ORVANE_EXPORT int32_t GetPluginVersion() {
+    return orvane::kPluginVersion;
+}
 
 ORVANE_EXPORT PluginObject* CreatePluginObject() {
     try {
