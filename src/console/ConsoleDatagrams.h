@@ -1,11 +1,13 @@
 #pragma once
-// Byte layouts of the datagrams sent to the remote console. Every field is written
-// byte by byte, little-endian, never through a pointer cast.
+// Byte layouts of the datagrams sent to the remote console. Each encoder writes one
+// datagram into a caller's buffer and returns its size, 0 when it does not fit.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace orvane {
+
+class DriverInfo;
 
 enum class ConsoleMessageType : uint8_t {
     EnvironmentPath = 1,
@@ -17,14 +19,47 @@ enum class ConsoleMessageType : uint8_t {
     SessionEvent = 7,
 };
 
+enum class RaceEventType : uint8_t {
+    Overtake = 1,
+    FinishStatus = 2,
+    OffTrack = 3,
+    Spin = 4,
+};
+
 enum class SessionEventValue : uint8_t {
     Started = 0,
     Ended = 1,
 };
 
 constexpr std::size_t kSessionEventMessageSize = 2;
+constexpr std::size_t kOvertakeEventSize = 79;
+constexpr std::size_t kFinishStatusEventSize = 47;
+constexpr std::size_t kOffTrackEventSize = 46;
+constexpr std::size_t kSpinEventSize = 46;
+constexpr std::size_t kRankingEntryMessageSize = 258;
+constexpr std::size_t kRankingHeaderMessageSize = 69;
+constexpr std::size_t kRankingEndMessageSize = 5;
+constexpr std::size_t kTrackNameWidth = 64;
 
-// Writes the message into buffer; the number of bytes written, 0 when it does not fit.
+// The colours a ranking entry sends for a category without one: the bytes FF 00 00 00
+// (image) and FF FF FF FF (text), written as the little-endian numbers below.
+constexpr uint32_t kNoImageColor = 0x000000FFu;
+constexpr uint32_t kNoTextColor = 0xFFFFFFFFu;
+
 std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEventValue value);
+
+std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
+                                uint8_t newPlace, const char* overtakerName, const char* overtakenName);
+std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
+                                    int8_t finishStatus, const char* name);
+// Off-track and spin events share one layout.
+std::size_t EncodeCarEvent(uint8_t* buffer, std::size_t capacity, RaceEventType type, double sessionTime,
+                           int32_t slotId, const char* name);
+
+// trackName is the host's 64-byte field, sent as it is.
+std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t carCount, const char* trackName);
+std::size_t EncodeRankingEntry(uint8_t* buffer, std::size_t capacity, const DriverInfo& entry, double trackLength,
+                               uint32_t imageColor, uint32_t textColor);
+std::size_t EncodeRankingEnd(uint8_t* buffer, std::size_t capacity, int32_t session);
 
 } // namespace orvane

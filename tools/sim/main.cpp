@@ -2,6 +2,7 @@
 // calls it only by export name and vtable slot in the host's order, and listens on the
 // console port to print what the plugin sends.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "ConsolePeer.h"
 #include "HostDriver.h"
 #include "HostRecords.h"
+#include "SimScreen.h"
 #include "Sockets.h"
 #include "win32/Win32.h"
 
@@ -35,6 +38,8 @@ constexpr uint8_t kOnTrack = 3;
 constexpr int kDefaultConsolePort = 668;
 constexpr int kFinalDrainMilliseconds = 300;
 constexpr size_t kMaxPrintedName = 256;
+// The plain colour behind the overlay in every frame, on both builds.
+constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
 
 struct Options {
     std::string plugin;
@@ -44,18 +49,22 @@ struct Options {
     int fps = 30;
     int width = 1920;
     int height = 1080;
+    // Simulated seconds of the frames saved as PNG; none given saves the last frame.
+    std::vector<double> frameTimes;
 };
 
 void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: orvane-sim [--plugin PATH] [--layout DIR] [--run DIR] [--seconds S] [--fps N]\n"
-        "                  [--width W] [--height H]\n"
+        "                  [--width W] [--height H] [--frames T1,T2,...]\n"
         "  --plugin   the plugin library (default: the one beside this program)\n"
         "  --layout   folder copied as the plugin's Orvane folder (default samples/Orvane)\n"
         "  --run      where the run folder is made (default orvane-run in the temp folder)\n"
         "  --seconds  simulated seconds of session (default 5)\n"
         "  --fps      frames per simulated second (default 30)\n"
-        "  --width, --height  screen size (default 1920x1080)\n",
+        "  --width, --height  screen size (default 1920x1080)\n"
+        "  --frames   simulated seconds of the frames saved as RUN/frames/frame-<seconds>.png\n"
+        "             (default: the last frame; a time past the end gives the last frame)\n",
         out);
 }
 
@@ -76,6 +85,29 @@ bool ParseInt(const char* text, int low, int high, int& value) {
         return false;
     }
     value = static_cast<int>(parsed);
+    return true;
+}
+
+// A comma-separated list of seconds, each in [low, high].
+bool ParseTimes(const char* text, double low, double high, std::vector<double>& times) {
+    std::vector<double> parsed;
+    std::string item;
+    for (const char* c = text;; ++c) {
+        if (*c != ',' && *c != '\0') {
+            item += *c;
+            continue;
+        }
+        double value = 0.0;
+        if (!ParseDouble(item.c_str(), low, high, value)) {
+            return false;
+        }
+        parsed.push_back(value);
+        item.clear();
+        if (*c == '\0') {
+            break;
+        }
+    }
+    times = parsed;
     return true;
 }
 
@@ -107,6 +139,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             valid = ParseInt(value, 1, 16384, options.width);
         } else if (option == "--height") {
             valid = ParseInt(value, 1, 16384, options.height);
+        } else if (option == "--frames") {
+            valid = ParseTimes(value, 0.0, 86400.0, options.frameTimes);
         } else {
             error = "unknown option " + option;
             return false;
@@ -240,11 +274,44 @@ ScoringInfoV01 MakeScoring(double now, double sessionLength) {
     return scoring;
 }
 
+// The numbers of the frames to save: the one nearest each chosen time, or the last.
+std::set<long long> FramesToSave(const Options& options, long long frames) {
+    std::set<long long> chosen;
+    if (frames <= 0) {
+        return chosen;
+    }
+    if (options.frameTimes.empty()) {
+        chosen.insert(frames - 1);
+    }
+    for (const double seconds : options.frameTimes) {
+        chosen.insert(std::min(std::llround(seconds * options.fps), frames - 1));
+    }
+    return chosen;
+}
+
+// Saves the frame just drawn as frames/frame-<seconds>.png; false when it cannot.
+bool SaveFrame(SimScreen& simScreen, const fs::path& framesFolder, double now) {
+    char name[64];
+    std::snprintf(name, sizeof name, "frame-%.3f.png", now);
+    const std::string path = (framesFolder / name).string();
+    if (!simScreen.SaveFrame(path)) {
+        std::fprintf(stderr, "orvane-sim: cannot save %s: %s\n", path.c_str(),
+                     simScreen.Error().c_str());
+        return false;
+    }
+    std::printf("frame: %s\n", path.c_str());
+    return true;
+}
+
 // The session: frames at the chosen rate, scoring at 5 Hz, the console drained after each.
-void RunSession(const HostDriver& host, const ScreenInfoV01& screen, const Options& options,
-                ConsolePeer& console, long long& received) {
+// False when a chosen frame could not be saved.
+bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
+                const Options& options, const fs::path& framesFolder, ConsolePeer& console,
+                long long& received) {
     const double timeStep = 1.0 / options.fps;
     const long long frames = std::llround(options.seconds * options.fps);
+    const std::set<long long> framesToSave = FramesToSave(options, frames);
+    bool saved = true;
     double nextScoring = 0.0;
     uint8_t lastCameraAnswer = 0;
     int32_t lastCameraId = -1;
@@ -281,10 +348,16 @@ void RunSession(const HostDriver& host, const ScreenInfoV01& screen, const Optio
             std::printf("message: %s\n", BoundedText(message.mText, sizeof(message.mText)).c_str());
         }
 
+        simScreen.BeginFrame(kBackdrop);
         host.Screen(HostDriver::kRenderScreenBeforeOverlays, screen);
         host.Screen(HostDriver::kRenderScreenAfterOverlays, screen);
+        simScreen.EndFrame();
+        if (framesToSave.count(frame) != 0) {
+            saved = SaveFrame(simScreen, framesFolder, now) && saved;
+        }
         DrainConsole(console, 0, received);
     }
+    return saved;
 }
 
 int Run(const Options& options) {
@@ -297,6 +370,23 @@ int Run(const Options& options) {
         return 1;
     }
     std::printf("run folder: %s\n", run.string().c_str());
+    // Frames of an earlier run in the same folder would pass for this run's.
+    const fs::path framesFolder = run / "frames";
+    std::error_code failure;
+    fs::remove_all(framesFolder, failure);
+    fs::create_directories(framesFolder, failure);
+    if (failure) {
+        std::fprintf(stderr, "orvane-sim: cannot make %s: %s\n", framesFolder.string().c_str(),
+                     failure.message().c_str());
+        return 1;
+    }
+
+    SimScreen simScreen;
+    if (!simScreen.Create(options.width, options.height)) {
+        std::fprintf(stderr, "orvane-sim: no Direct3D device of %dx%d: %s\n", options.width,
+                     options.height, simScreen.Error().c_str());
+        return 1;
+    }
 
     ConsolePeer console;
     const int port = ConsolePort(run);
@@ -346,8 +436,11 @@ int Run(const Options& options) {
     DrainConsole(console, 0, received);
 
     ScreenInfoV01 screen = {};
+    screen.mAppWindow = simScreen.Window();
+    screen.mDevice = simScreen.Device();
     screen.mWidth = options.width;
     screen.mHeight = options.height;
+    screen.mWindowed = 1;
     screen.mOptionsLocation = kOnTrack;
     host.Screen(HostDriver::kInitScreen, screen);
     host.Call<void>(HostDriver::kLoad);
@@ -355,7 +448,8 @@ int Run(const Options& options) {
     host.EnableHardware();
     DrainConsole(console, 0, received);
 
-    RunSession(host, screen, options, console, received);
+    const bool saved =
+        RunSession(host, simScreen, screen, options, framesFolder, console, received);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);
@@ -364,7 +458,7 @@ int Run(const Options& options) {
     DrainConsole(console, kFinalDrainMilliseconds, received);
 
     std::printf("console: %lld datagrams received\n", received);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 } // namespace

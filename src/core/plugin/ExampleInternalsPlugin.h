@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "InternalsPlugin.h"
 #include "Sockets.h"
@@ -14,6 +15,7 @@
 #include "core/model/DriverTables.h"
 #include "core/model/TimingInfo.h"
 #include "core/plugin/DebugLog.h"
+#include "core/ui/DrawingResources.h"
 #include "core/ui/WidgetProfile.h"
 
 namespace orvane {
@@ -43,6 +45,7 @@ public:
     void EnterRealtime() override;
     void ExitRealtime() override;
     bool WantsScoringUpdates() override;
+    void UpdateScoring(const ScoringInfoV01& info) override;
     int32_t WantsTelemetryUpdates() override;
     void UpdateTelemetry(const TelemInfoV01& info) override;
     bool WantsGraphicsUpdates() override;
@@ -53,6 +56,12 @@ public:
     void DisableHardware() override;
     bool WantsToDisplayMessage(MessageInfoV01& message) override;
     void SetEnvironment(const EnvironmentInfoV01& info) override;
+    void InitScreen(const ScreenInfoV01& screen) override;
+    void UninitScreen(const ScreenInfoV01& screen) override;
+    void RenderScreenBeforeOverlays(const ScreenInfoV01& screen) override;
+    void RenderScreenAfterOverlays(const ScreenInfoV01& screen) override;
+    void PreReset(const ScreenInfoV01& screen) override;
+    void PostReset(const ScreenInfoV01& screen) override;
 
     // Settings and the core's profile keys; creates the widgets or re-arms them.
     void LoadUI();
@@ -60,6 +69,12 @@ public:
     // The widgets exist once the Driver Panel, built last, is there. No widget is built
     // yet, so every step that touches one is skipped.
     bool WidgetsExist() const { return false; }
+
+    // The car's record, built from the mapping files the first time the car or a new
+    // driver in it is seen.
+    DriverInfo& GetDriverInfo(const VehicleScoringInfoV01& vehicle);
+    void UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record, TimingInfo& overall,
+                         TimingInfo& category);
 
     void SendSessionEvent(SessionEventValue value);
 
@@ -126,9 +141,9 @@ public:
     int32_t activeCategoryIndex = 0;
     bool displayOnMonitor = true;
 
-    // Drawing resources: a designHeight of 0 loads them on the next frame.
-    int32_t designWidth = 0;
-    int32_t designHeight = 0;
+    // Fonts, colours, pictures and scale factors; its designHeight of 0 loads them on
+    // the next frame.
+    DrawingResources resources;
 
     // Driver and timing model.
     DriverInfoTable driverInfoTable;
@@ -170,9 +185,20 @@ public:
 
 private:
     void ShutdownOnce();
+    // Everything created on the host's device goes before the device is reset or ends.
+    void ReleaseDeviceObjects();
     void LoadConsoleLink();
     void SendToConsole(const uint8_t* bytes, std::size_t size);
+    void ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record) const;
+    void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
+    // The category entry of a record, inserted when its group is first met.
+    TimingInfo& CategoryOf(const DriverInfo& record);
+    void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
+    void ScoringSecondPass(const VehicleScoringInfoV01& vehicle);
+    void SendRanking(const ScoringInfoV01& info);
     DebugLog debugLog;
+    // Reused for every category lookup, so a scoring update allocates nothing.
+    std::string strKey;
     bool shutdownDone = false;
     bool socketsStarted = false;
 };

@@ -158,7 +158,7 @@ void ExampleInternalsPlugin::LoadUI() {
         ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.key.virtualCode", 0);
 
     if (WidgetsExist()) {
-        designHeight = 0;
+        resources.designHeight = 0;
     } else {
         LogLine(LogMode::Append, "Creating Widgets ....");
         LogLine(LogMode::Append, "Widgets Created.");

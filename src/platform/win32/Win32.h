@@ -15,12 +15,16 @@ using INT = int;
 using BOOL = int;
 using SHORT = int16_t;
 using LONG = int32_t;
+using ULONG = uint32_t;
 using HRESULT = int32_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
 
 struct HWND__;
 using HWND = HWND__*;
+
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 
 struct RECT {
     LONG left;

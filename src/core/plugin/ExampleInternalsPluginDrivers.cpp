@@ -1,0 +1,136 @@
+#include <cstring>
+
+#include "core/model/BoundedText.h"
+#include "core/model/DriverIdentity.h"
+#include "core/model/ProfileFile.h"
+#include "core/plugin/ExampleInternalsPlugin.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kDefaultClassSection = "**DEFAULT**";
+
+// The host's texts, each terminated within its own field's width.
+struct HostTexts {
+    explicit HostTexts(const VehicleScoringInfoV01& vehicle) {
+        CopyHostText(driverName, vehicle.mDriverName);
+        CopyHostText(vehicleName, vehicle.mVehicleName);
+        CopyHostText(vehicleClass, vehicle.mVehicleClass);
+        CopyHostText(pitGroup, vehicle.mPitGroup);
+    }
+    char driverName[sizeof VehicleScoringInfoV01::mDriverName + 1];
+    char vehicleName[sizeof VehicleScoringInfoV01::mVehicleName + 1];
+    char vehicleClass[sizeof VehicleScoringInfoV01::mVehicleClass + 1];
+    char pitGroup[sizeof VehicleScoringInfoV01::mPitGroup + 1];
+};
+
+// A text key of a mapping file into a field, read at most to limit - 1 characters.
+template <std::size_t N>
+void ReadInto(char (&field)[N], const char* file, const char* section, const char* key, const char* defaultValue,
+              std::size_t limit) {
+    ReadProfileString(file, section, key, defaultValue, field, limit < N ? limit : N);
+}
+
+} // namespace
+
+DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& vehicle) {
+    char hostName[sizeof vehicle.mDriverName + 1];
+    CopyHostText(hostName, vehicle.mDriverName);
+
+    auto found = driverInfoTable.find(vehicle.mID);
+    // The name is compared to its terminator: what the host leaves after it is not a
+    // new driver.
+    if (found != driverInfoTable.end() && std::strcmp(found->second.accountName, hostName) == 0) {
+        return found->second;
+    }
+
+    DriverInfo* record = nullptr;
+    if (found == driverInfoTable.end() || reinitOnDriverNameChange) {
+        // Rebuilt in place, so pointers to the record (the focused car) stay valid.
+        record = &driverInfoTable[vehicle.mID];
+        *record = DriverInfo();
+        record->slotId = vehicle.mID;
+        record->place = vehicle.mPlace;
+        record->previousTotalLaps = vehicle.mTotalLaps;
+    } else {
+        // Another driver in the same car: the car's times and counters carry over.
+        record = &found->second;
+        record->pitStopOffset += record->pitStops;
+        record->pitStops = 0;
+    }
+    ResolveIdentity(vehicle, *record);
+    LogNewDriver(vehicle, *record);
+    return *record;
+}
+
+void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record) const {
+    const HostTexts host(vehicle);
+    CopyText(record.accountName, host.driverName);
+
+    char driverSection[sizeof host.driverName];
+    DriverSection(host.driverName, driverSection, sizeof driverSection);
+
+    ReadInto(record.carNumber, driverMapFile, driverSection, "number", "", 5);
+    if (record.carNumber[0] == '\0') {
+        ReadInto(record.carNumber, vehicleNameMapFile, host.vehicleName, "vehicle.number", "", 5);
+    }
+    if (record.carNumber[0] == '\0') {
+        CarNumberFromVehicleName(host.vehicleName, record.carNumber);
+    }
+
+    ReadInto(record.team, driverMapFile, driverSection, "team", host.pitGroup, 32);
+    ReadInto(record.displayName, driverMapFile, driverSection, "name", host.driverName, 32);
+    record.avatarId = ReadProfileInt(driverMapFile, driverSection, "avatar.id", 0) - 1;
+    ReadInto(record.threeLetterCode, driverMapFile, driverSection, "threeLetterCode", "", 4);
+    if (record.threeLetterCode[0] == '\0') {
+        ThreeLetterCodeFromName(record.displayName, record.threeLetterCode);
+    }
+
+    char classSection[31];
+    ReadInto(classSection, vehicleNameMapFile, host.vehicleName, "vehicleClass.section", host.vehicleClass, 31);
+
+    ReadInto(record.categoryName, vehicleClassMapFile, classSection, "category.name", "", 32);
+    const char* categorySection = classSection;
+    if (record.categoryName[0] == '\0') {
+        categorySection = kDefaultClassSection;
+        ReadInto(record.categoryName, vehicleClassMapFile, categorySection, "category.name", classSection, 32);
+    }
+    ReadInto(record.categoryGroup, vehicleClassMapFile, categorySection, "category.group", record.categoryName, 32);
+    record.categoryTextColorId = ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0) - 1;
+    record.categoryImageColorId =
+        ReadProfileInt(vehicleClassMapFile, categorySection, "category.image.color.id", 0) - 1;
+
+    record.classLogoId = ReadProfileInt(vehicleClassMapFile, classSection, "class.logo.id", 0) - 1;
+    if (record.classLogoId == -1) {
+        record.classLogoId = ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0) - 1;
+    }
+    ReadInto(record.className, vehicleClassMapFile, classSection, "classname", classSection, 31);
+    if (record.className[0] == '\0') {
+        ReadInto(record.className, vehicleClassMapFile, kDefaultClassSection, "classname", classSection, 31);
+    }
+}
+
+void ExampleInternalsPlugin::LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const {
+    if (!debugMode) {
+        return;
+    }
+    const HostTexts host(vehicle);
+    LogLine(LogMode::Append, "------- Creating new Driver Info. -------");
+    LogLine(LogMode::Append, "-- rF2 data:");
+    LogInt(LogMode::Append, "Driver Slot Id: %d\n", vehicle.mID);
+    LogString(LogMode::Append, "Driver Name (Account): %s\n", host.driverName);
+    LogString(LogMode::Append, "Vehicle Name: %s\n", host.vehicleName);
+    LogString(LogMode::Append, "Vehicle Class: %s\n", host.vehicleClass);
+    LogLine(LogMode::Append, "-- Data after mapping resolution:");
+    LogString(LogMode::Append, "Driver Name: %s\n", record.displayName);
+    LogString(LogMode::Append, "Car number: %s\n", record.carNumber);
+    LogString(LogMode::Append, "Team: %s\n", record.team);
+    LogString(LogMode::Append, "Vehicle Class: %s\n", record.className);
+    LogString(LogMode::Append, "Vehicle Category: %s\n", record.categoryName);
+    LogInt(LogMode::Append, "Class Logo Id: %d\n", record.classLogoId + 1);
+    LogInt(LogMode::Append, "Avatar Id: %d\n", record.avatarId + 1);
+    LogLine(LogMode::Append, "------- new Driver Info Created. -------");
+}
+
+} // namespace orvane

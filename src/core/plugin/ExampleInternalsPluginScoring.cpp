@@ -1,0 +1,240 @@
+#include <cmath>
+
+#include "console/ConsoleDatagrams.h"
+#include "core/plugin/CallbackGuard.h"
+#include "core/plugin/ExampleInternalsPlugin.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kFirstRaceSession = 10;
+constexpr double kSpinSidewaysSpeed = 8.0;
+constexpr double kOffTrackMargin = 2.0;
+constexpr uint8_t kUnsetLeaderPlace = 255;
+
+// At most one car per entry of byPlace, whatever the host claims.
+int32_t CarsToProcess(const ScoringInfoV01& info) {
+    if (info.mVehicle == nullptr || info.mNumVehicles <= 0) {
+        return 0;
+    }
+    return info.mNumVehicles < kPlaceCount ? info.mNumVehicles : kPlaceCount;
+}
+
+bool Spinning(const VehicleScoringInfoV01& vehicle) {
+    const double sideways = std::fabs(vehicle.mLocalVel.x);
+    return sideways > kSpinSidewaysSpeed && sideways > std::fabs(vehicle.mLocalVel.z);
+}
+
+bool OffTrack(const VehicleScoringInfoV01& vehicle) {
+    return std::fabs(vehicle.mPathLateral) > std::fabs(vehicle.mTrackEdge) + kOffTrackMargin;
+}
+
+} // namespace
+
+void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
+    GuardedCall(debugLog, "UpdateScoring", [&] {
+        LogLine(LogMode::Append, "ENTER UpdateScoring");
+        const int32_t cars = CarsToProcess(info);
+        inRealtime = info.mInRealtime;
+        numVehicles = cars;
+        isRace = info.mSession >= kFirstRaceSession;
+        if (!overallTiming) {
+            overallTiming = std::make_unique<TimingInfo>();
+        }
+        overallTiming->leaderPlace = kUnsetLeaderPlace;
+        overallTiming->leaderSlotId = -1;
+        for (auto& entry : categoryTimingTable) {
+            entry.second.leaderPlace = kUnsetLeaderPlace;
+            entry.second.leaderSlotId = -1;
+        }
+
+        for (int32_t i = 0; i < cars; ++i) {
+            ScoringFirstPass(info, info.mVehicle[i]);
+        }
+        for (int32_t i = 0; i < cars; ++i) {
+            ScoringSecondPass(info.mVehicle[i]);
+        }
+
+        if (pluginClock > lastRankingSend + rankingSendPeriod) {
+            SendRanking(info);
+            lastRankingSend = pluginClock;
+        }
+        LogLine(LogMode::Append, "EXIT UpdateScoring");
+    });
+}
+
+TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
+    strKey.assign("C_");
+    strKey.append(record.categoryGroup);
+    return categoryTimingTable[strKey];
+}
+
+void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle) {
+    DriverInfo& record = GetDriverInfo(vehicle);
+    const uint8_t place = vehicle.mPlace;
+    // A car without a place has no entry of byPlace to read, write or lead from.
+    const bool placed = place != 0;
+
+    if (placed && place < record.place) {
+        const DriverInfo& overtaken = byPlace[place - 1];
+        const std::size_t size = EncodeOvertakeEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET, vehicle.mID,
+                                                     place, record.displayName, overtaken.displayName);
+        SendToConsole(scratchBuffer, size);
+    }
+
+    if (Spinning(vehicle)) {
+        if (!record.spinning) {
+            record.spinning = true;
+            SendToConsole(scratchBuffer, EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::Spin,
+                                                        info.mCurrentET, vehicle.mID, record.displayName));
+        }
+    } else {
+        record.spinning = false;
+    }
+
+    if (placed) {
+        byPlace[place - 1] = record;
+    }
+
+    record.place = place;
+    record.timeIntoLap = info.mCurrentET - vehicle.mLapStartET;
+    record.previousTotalLaps = record.totalLaps;
+    if (record.totalLaps < vehicle.mTotalLaps) {
+        record.distance += record.lapDistance;
+        record.lastLapTopSpeed = record.lapTopSpeed;
+        record.lapTopSpeed = 0.0;
+    }
+    record.totalLaps = vehicle.mTotalLaps;
+    record.lapDistance = vehicle.mLapDist;
+    record.posX = vehicle.mPos.x;
+    record.posY = vehicle.mPos.y;
+    record.posZ = vehicle.mPos.z;
+
+    if (record.finishStatus != vehicle.mFinishStatus) {
+        record.finishStatus = vehicle.mFinishStatus;
+        SendToConsole(scratchBuffer, EncodeFinishStatusEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET,
+                                                             vehicle.mID, record.finishStatus, record.displayName));
+        if (!winnerShown && record.finishStatus == 1 && place == 1) {
+            winnerShown = true;
+        }
+    }
+
+    const bool offTrack = OffTrack(vehicle);
+    if (offTrack && !vehicle.mInPits && !record.offTrack) {
+        SendToConsole(scratchBuffer, EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::OffTrack,
+                                                    info.mCurrentET, vehicle.mID, record.displayName));
+    }
+
+    if (vehicle.mCurSector1 == -1.0) {
+        record.splitSector1 = vehicle.mLastSector1;
+        record.splitSector2 = vehicle.mLastSector2;
+        record.splitLapTime = vehicle.mLastLapTime;
+    } else if (vehicle.mCurSector2 == -1.0) {
+        record.splitSector1 = vehicle.mCurSector1;
+        record.splitSector2 = -1.0;
+        record.splitLapTime = -1.0;
+    } else {
+        record.splitSector1 = vehicle.mCurSector1;
+        record.splitSector2 = vehicle.mCurSector2;
+        record.splitLapTime = -1.0;
+    }
+
+    record.offTrack = offTrack;
+    record.inPits = vehicle.mInPits;
+    record.timeBehindNext = vehicle.mTimeBehindNext;
+    record.estimatedLapTime = vehicle.mEstimatedLapTime;
+    record.lapStartET = vehicle.mLapStartET;
+    record.lastLap = vehicle.mLastLapTime;
+    record.pitStops = vehicle.mNumPitstops + record.pitStopOffset;
+
+    if (place == 1) {
+        overallTiming->leaderPlace = 1;
+        overallTiming->leaderSlotId = vehicle.mID;
+    }
+    TimingInfo& category = CategoryOf(record);
+    if (placed && (category.leaderPlace == 0 || place < category.leaderPlace)) {
+        category.leaderPlace = place;
+        category.leaderSlotId = vehicle.mID;
+    }
+}
+
+void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehicle) {
+    DriverInfo& record = GetDriverInfo(vehicle);
+    TimingInfo& category = CategoryOf(record);
+    UpdateBestTimes(vehicle, record, *overallTiming, category);
+
+    if (focusedSlotId == -1 && vehicle.mIsPlayer) {
+        focusedSlotId = vehicle.mID;
+    }
+    if (pendingPlace > 0 && vehicle.mPlace == pendingPlace) {
+        pendingPlace = 0;
+        targetSlotId = vehicle.mID;
+        switchCameraPending = true;
+    }
+}
+
+void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record,
+                                             TimingInfo& overall, TimingInfo& category) {
+    TimingInfo* const groups[] = {&overall, &category};
+    auto beats = [](double groupTime, double time) { return groupTime <= 0.0 || groupTime > time; };
+
+    if (vehicle.mBestSector1 > 0.0 && vehicle.mBestSector1 != record.bestSector1) {
+        for (TimingInfo* group : groups) {
+            if (beats(group->bestSector1, vehicle.mBestSector1)) {
+                group->bestSector1SlotId = vehicle.mID;
+                group->bestSector1 = vehicle.mBestSector1;
+            }
+        }
+        record.bestSector1 = vehicle.mBestSector1;
+    }
+    if (vehicle.mBestSector2 > 0.0 && vehicle.mBestSector2 != record.bestSector2) {
+        for (TimingInfo* group : groups) {
+            if (beats(group->bestSector2, vehicle.mBestSector2)) {
+                group->bestSector2SlotId = vehicle.mID;
+                group->bestSector2 = vehicle.mBestSector2;
+            }
+        }
+        record.bestSector2 = vehicle.mBestSector2;
+    }
+    if (vehicle.mBestLapTime > 0.0 && vehicle.mBestLapTime != record.bestLap) {
+        bool groupBestFell = false;
+        for (TimingInfo* group : groups) {
+            if (beats(group->bestLap, vehicle.mBestLapTime)) {
+                group->bestLapSlotId = vehicle.mID;
+                group->bestLap = vehicle.mBestLapTime;
+                groupBestFell = true;
+            }
+        }
+        record.previousBestLap = record.bestLap > 0.0 ? record.bestLap : vehicle.mBestLapTime;
+        record.bestLap = vehicle.mBestLapTime;
+        // The last lap's sectors belong to the best lap only when the last lap is the
+        // best one; a best first seen laps after it was set (a record rebuilt mid-race)
+        // takes the host's own sectors of its best lap instead.
+        if (vehicle.mLastLapTime == vehicle.mBestLapTime) {
+            record.bestLapSector1 = vehicle.mLastSector1;
+            record.bestLapSector2 = vehicle.mLastSector2;
+        } else {
+            record.bestLapSector1 = vehicle.mBestLapSector1 > 0.0f ? vehicle.mBestLapSector1 : -1.0;
+            record.bestLapSector2 = vehicle.mBestLapSector2 > 0.0f ? vehicle.mBestLapSector2 : -1.0;
+        }
+        static_cast<void>(groupBestFell);
+    }
+}
+
+void ExampleInternalsPlugin::SendRanking(const ScoringInfoV01& info) {
+    if (sendSocket == INVALID_SOCKET || !consoleAddressValid) {
+        return;
+    }
+    SendToConsole(scratchBuffer, EncodeRankingHeader(scratchBuffer, sizeof scratchBuffer, numVehicles, info.mTrackName));
+    for (int32_t i = 0; i < numVehicles; ++i) {
+        const DriverInfo& entry = byPlace[static_cast<std::size_t>(i)];
+        const std::size_t size = EncodeRankingEntry(scratchBuffer, sizeof scratchBuffer, entry, info.mLapDist,
+                                                    resources.Color(entry.categoryImageColorId, kNoImageColor),
+                                                    resources.Color(entry.categoryTextColorId, kNoTextColor));
+        SendToConsole(scratchBuffer, size);
+    }
+    SendToConsole(scratchBuffer, EncodeRankingEnd(scratchBuffer, sizeof scratchBuffer, info.mSession));
+}
+
+} // namespace orvane
