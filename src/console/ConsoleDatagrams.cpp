@@ -26,8 +26,9 @@ std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEve
     return out.Size();
 }
 
-std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
-                                uint8_t newPlace, const char* overtakerName, const char* overtakenName) {
+std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double sessionTime,
+                                int32_t slotId, uint8_t newPlace, const char* overtakerName,
+                                const char* overtakenName) {
     DatagramWriter out(buffer, capacity);
     PutRaceEventHead(out, RaceEventType::Overtake, sessionTime, slotId);
     out.PutU8(newPlace);
@@ -36,8 +37,8 @@ std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double se
     return out.Size();
 }
 
-std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
-                                    int8_t finishStatus, const char* name) {
+std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, double sessionTime,
+                                    int32_t slotId, int8_t finishStatus, const char* name) {
     DatagramWriter out(buffer, capacity);
     PutRaceEventHead(out, RaceEventType::FinishStatus, sessionTime, slotId);
     out.PutI8(finishStatus);
@@ -45,15 +46,16 @@ std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, doubl
     return out.Size();
 }
 
-std::size_t EncodeCarEvent(uint8_t* buffer, std::size_t capacity, RaceEventType type, double sessionTime,
-                           int32_t slotId, const char* name) {
+std::size_t EncodeCarEvent(uint8_t* buffer, std::size_t capacity, RaceEventType type,
+                           double sessionTime, int32_t slotId, const char* name) {
     DatagramWriter out(buffer, capacity);
     PutRaceEventHead(out, type, sessionTime, slotId);
     out.PutText(name, kNameWidth);
     return out.Size();
 }
 
-std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t carCount, const char* trackName) {
+std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t carCount,
+                                const char* trackName) {
     DatagramWriter out(buffer, capacity);
     out.PutU8(static_cast<uint8_t>(ConsoleMessageType::RankingHeader));
     out.PutI32(carCount);
@@ -61,8 +63,8 @@ std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t c
     return out.Size();
 }
 
-std::size_t EncodeRankingEntry(uint8_t* buffer, std::size_t capacity, const DriverInfo& entry, double trackLength,
-                               uint32_t imageColor, uint32_t textColor) {
+std::size_t EncodeRankingEntry(uint8_t* buffer, std::size_t capacity, const DriverInfo& entry,
+                               double trackLength, uint32_t imageColor, uint32_t textColor) {
     DatagramWriter out(buffer, capacity);
     out.PutU8(static_cast<uint8_t>(ConsoleMessageType::RankingEntry));
     out.PutU8(entry.place);

@@ -48,18 +48,20 @@ constexpr uint32_t kNoTextColor = 0xFFFFFFFFu;
 
 std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEventValue value);
 
-std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
-                                uint8_t newPlace, const char* overtakerName, const char* overtakenName);
-std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, double sessionTime, int32_t slotId,
-                                    int8_t finishStatus, const char* name);
+std::size_t EncodeOvertakeEvent(uint8_t* buffer, std::size_t capacity, double sessionTime,
+                                int32_t slotId, uint8_t newPlace, const char* overtakerName,
+                                const char* overtakenName);
+std::size_t EncodeFinishStatusEvent(uint8_t* buffer, std::size_t capacity, double sessionTime,
+                                    int32_t slotId, int8_t finishStatus, const char* name);
 // Off-track and spin events share one layout.
-std::size_t EncodeCarEvent(uint8_t* buffer, std::size_t capacity, RaceEventType type, double sessionTime,
-                           int32_t slotId, const char* name);
+std::size_t EncodeCarEvent(uint8_t* buffer, std::size_t capacity, RaceEventType type,
+                           double sessionTime, int32_t slotId, const char* name);
 
 // trackName is the host's 64-byte field, sent as it is.
-std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t carCount, const char* trackName);
-std::size_t EncodeRankingEntry(uint8_t* buffer, std::size_t capacity, const DriverInfo& entry, double trackLength,
-                               uint32_t imageColor, uint32_t textColor);
+std::size_t EncodeRankingHeader(uint8_t* buffer, std::size_t capacity, int32_t carCount,
+                                const char* trackName);
+std::size_t EncodeRankingEntry(uint8_t* buffer, std::size_t capacity, const DriverInfo& entry,
+                               double trackLength, uint32_t imageColor, uint32_t textColor);
 std::size_t EncodeRankingEnd(uint8_t* buffer, std::size_t capacity, int32_t session);
 
 } // namespace orvane

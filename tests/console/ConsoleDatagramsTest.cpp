@@ -70,40 +70,56 @@ TEST(ConsoleDatagrams, SessionAndRaceEvents) {
     const std::string time = "00 00 00 00 00 4A 93 40 ";
     const std::string thirtyTwo(32, 'N');
     const Row rows[] = {
-        {"session started", Encoded([](uint8_t* b, std::size_t n) { return EncodeSessionEvent(b, n, SessionEventValue::Started); }),
+        {"session started", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeSessionEvent(b, n, SessionEventValue::Started);
+         }),
          Hex("07 00")},
-        {"session ended", Encoded([](uint8_t* b, std::size_t n) { return EncodeSessionEvent(b, n, SessionEventValue::Ended); }),
+        {"session ended", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeSessionEvent(b, n, SessionEventValue::Ended);
+         }),
          Hex("07 01")},
-        {"overtake",
-         Encoded([](uint8_t* b, std::size_t n) { return EncodeOvertakeEvent(b, n, 1234.5, 7, 3, "Lena Marsh", "Tom Reyes"); }),
+        {"overtake", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeOvertakeEvent(b, n, 1234.5, 7, 3, "Lena Marsh", "Tom Reyes");
+         }),
          Hex("02 01 " + time + "07 00 00 00 03 " + Text("Lena Marsh", 32) + Text("Tom Reyes", 32))},
-        {"finish status, name filling its field",
-         Encoded([&](uint8_t* b, std::size_t n) { return EncodeFinishStatusEvent(b, n, 1234.5, 7, 1, thirtyTwo.c_str()); }),
+        {"finish status, name filling its field", Encoded([&](uint8_t* b, std::size_t n) {
+             return EncodeFinishStatusEvent(b, n, 1234.5, 7, 1, thirtyTwo.c_str());
+         }),
          Hex("02 02 " + time + "07 00 00 00 01 " + Text(thirtyTwo, 32))},
-        {"disqualified, negative slot",
-         Encoded([](uint8_t* b, std::size_t n) { return EncodeFinishStatusEvent(b, n, 1234.5, -2, 3, ""); }),
+        {"disqualified, negative slot", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeFinishStatusEvent(b, n, 1234.5, -2, 3, "");
+         }),
          Hex("02 02 " + time + "FE FF FF FF 03 z32")},
-        {"off track",
-         Encoded([](uint8_t* b, std::size_t n) { return EncodeCarEvent(b, n, RaceEventType::OffTrack, 1234.5, 7, "Ana"); }),
+        {"off track", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeCarEvent(b, n, RaceEventType::OffTrack, 1234.5, 7, "Ana");
+         }),
          Hex("02 03 " + time + "07 00 00 00 " + Text("Ana", 32))},
-        {"spin", Encoded([](uint8_t* b, std::size_t n) { return EncodeCarEvent(b, n, RaceEventType::Spin, 1234.5, 258, "Ana"); }),
+        {"spin", Encoded([](uint8_t* b, std::size_t n) {
+             return EncodeCarEvent(b, n, RaceEventType::Spin, 1234.5, 258, "Ana");
+         }),
          Hex("02 04 " + time + "02 01 00 00 " + Text("Ana", 32))},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.encoded, row.expected) << row.name;
     }
-    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) { return EncodeOvertakeEvent(b, n, 0, 0, 0, "", ""); }).size(),
+    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) {
+                  return EncodeOvertakeEvent(b, n, 0, 0, 0, "", "");
+              }).size(),
               kOvertakeEventSize);
 }
 
 TEST(ConsoleDatagrams, RankingBurst) {
     char trackName[64];
     std::memset(trackName, 'T', sizeof trackName); // the host's field, without terminator
-    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 20, trackName); }),
+    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) {
+                  return EncodeRankingHeader(b, n, 20, trackName);
+              }),
               Hex("04 14 00 00 00 " + Text(std::string(64, 'T'), 64)));
-    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 0, "Ring"); }),
-              Hex("04 00 00 00 00 " + Text("Ring", 64)));
-    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingEnd(b, n, 10); }), Hex("05 0A 00 00 00"));
+    EXPECT_EQ(
+        Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 0, "Ring"); }),
+        Hex("04 00 00 00 00 " + Text("Ring", 64)));
+    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingEnd(b, n, 10); }),
+              Hex("05 0A 00 00 00"));
 
     DriverInfo entry;
     entry.place = 2;
@@ -129,25 +145,27 @@ TEST(ConsoleDatagrams, RankingBurst) {
     entry.posX = -2.0;
     entry.posY = 0.0;
     entry.posZ = 3.0;
-    const Bytes expected = Hex("03 02 11 00 00 00 " + Text("Lena Marsh", 32) + "02 01 " + Text("GT3", 32) +
-                               "00 00 00 00 00 40 AF 40 "   // track length 4000
-                               "00 00 00 00 00 00 E0 3F " + // lap distance 0.5
-                               Text("Orvane Racing", 32) + "31 32 33 34 " + Text("GT3 Pro", 32) +
-                               "00 00 00 00 00 00 F0 3F "   // last lap 1
-                               "00 00 00 00 00 00 00 40 "   // best lap 2
-                               "00 00 00 00 00 00 F0 BF "   // split sector 1: -1
-                               "00 00 00 00 00 00 10 40 "   // split sector 2: 4
-                               "00 00 00 00 00 00 20 40 "   // split lap 8
-                               "00 00 00 00 00 00 30 40 "   // top speed 16
-                               "00 00 00 00 00 00 D0 3F "   // last lap top speed 0.25
-                               "FD FF "                     // laps -3
-                               "2C 01 00 00 "               // pit stops 300
-                               "00 00 00 00 00 00 F8 3F "   // behind next 1.5
-                               "00 00 00 00 00 00 00 C0 "   // x -2
-                               "00 00 00 00 00 00 00 00 "   // y 0
-                               "00 00 00 00 00 00 08 40 "   // z 3
-                               "33 22 11 80 "               // image colour 0x80112233
-                               "FF FF FF FF");              // text colour: none
+    const Bytes expected =
+        Hex("03 02 11 00 00 00 " + Text("Lena Marsh", 32) + "02 01 " + Text("GT3", 32) +
+            "00 00 00 00 00 40 AF 40 "   // track length 4000
+            "00 00 00 00 00 00 E0 3F " + // lap distance 0.5
+            Text("Orvane Racing", 32) +
+            "31 32 33 34 " + Text("GT3 Pro", 32) +
+            "00 00 00 00 00 00 F0 3F " // last lap 1
+            "00 00 00 00 00 00 00 40 " // best lap 2
+            "00 00 00 00 00 00 F0 BF " // split sector 1: -1
+            "00 00 00 00 00 00 10 40 " // split sector 2: 4
+            "00 00 00 00 00 00 20 40 " // split lap 8
+            "00 00 00 00 00 00 30 40 " // top speed 16
+            "00 00 00 00 00 00 D0 3F " // last lap top speed 0.25
+            "FD FF "                   // laps -3
+            "2C 01 00 00 "             // pit stops 300
+            "00 00 00 00 00 00 F8 3F " // behind next 1.5
+            "00 00 00 00 00 00 00 C0 " // x -2
+            "00 00 00 00 00 00 00 00 " // y 0
+            "00 00 00 00 00 00 08 40 " // z 3
+            "33 22 11 80 "             // image colour 0x80112233
+            "FF FF FF FF");            // text colour: none
     EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) {
                   return EncodeRankingEntry(b, n, entry, 4000.0, 0x80112233u, kNoTextColor);
               }),
@@ -169,12 +187,17 @@ TEST(ConsoleDatagrams, ABufferTooSmallGetsNothing) {
     };
     const Row rows[] = {
         {"ranking entry", kRankingEntryMessageSize - 1,
-         [](uint8_t* b, std::size_t n) { return EncodeRankingEntry(b, n, DriverInfo(), 0.0, 0, 0); }},
+         [](uint8_t* b, std::size_t n) {
+             return EncodeRankingEntry(b, n, DriverInfo(), 0.0, 0, 0);
+         }},
         {"overtake", kOvertakeEventSize - 1,
          [](uint8_t* b, std::size_t n) { return EncodeOvertakeEvent(b, n, 0, 0, 0, "", ""); }},
         {"ranking header", kRankingHeaderMessageSize - 1,
          [](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 0, ""); }},
-        {"session event", 1, [](uint8_t* b, std::size_t n) { return EncodeSessionEvent(b, n, SessionEventValue::Ended); }},
+        {"session event", 1,
+         [](uint8_t* b, std::size_t n) {
+             return EncodeSessionEvent(b, n, SessionEventValue::Ended);
+         }},
     };
     for (const Row& row : rows) {
         std::vector<uint8_t> buffer(row.capacity + 16, 0xEE);

@@ -53,7 +53,8 @@ std::string Bitmap(int width, int height, uint8_t red, uint8_t green, uint8_t bl
 }
 
 struct Device {
-    explicit Device(int width = 1920, int height = 1080) : device(standin::CreateDevice(width, height)) {}
+    explicit Device(int width = 1920, int height = 1080)
+        : device(standin::CreateDevice(width, height)) {}
     ~Device() { device->Release(); }
     IDirect3DDevice9* device;
 };
@@ -91,7 +92,8 @@ TEST(DrawingResources, ScaleFactorsAndFontHeights) {
         temp.Write("ui.ini", std::string(row.resolution) + "[Font List]\ncount=1\n");
         Device screen(row.screenWidth, row.screenHeight);
         DrawingResources resources;
-        resources.Load(screen.device, row.screenWidth, row.screenHeight, temp.File("ui.ini").c_str(), "");
+        resources.Load(screen.device, row.screenWidth, row.screenHeight,
+                       temp.File("ui.ini").c_str(), "");
         EXPECT_FLOAT_EQ(resources.scaleX, row.scaleX) << row.resolution;
         EXPECT_FLOAT_EQ(resources.scaleY, row.scaleY) << row.resolution;
         EXPECT_FLOAT_EQ(resources.minScale, row.minScale) << row.resolution;
@@ -103,8 +105,10 @@ TEST(DrawingResources, ScaleFactorsAndFontHeights) {
 
 TEST(DrawingResources, FontsTakeTheirKeysOrDefaults) {
     TempFolder temp;
-    temp.Write("ui.ini", "[Font List]\ncount=3\nfont.2.name=Liberation Serif\nfont.2.size=20\nfont.2.weight=700\n"
-                         "font.3.name=No Such Face At All\n");
+    temp.Write(
+        "ui.ini",
+        "[Font List]\ncount=3\nfont.2.name=Liberation Serif\nfont.2.size=20\nfont.2.weight=700\n"
+        "font.3.name=No Such Face At All\n");
     Device screen(800, 600);
     DrawingResources resources;
     resources.Load(screen.device, 800, 600, temp.File("ui.ini").c_str(), "");
@@ -159,7 +163,8 @@ TEST(DrawingResources, ListCountsAreBoundedByTheirTables) {
         temp.Write("Orvane/ui.ini", ui);
         Device screen(800, 600);
         DrawingResources resources;
-        resources.Load(screen.device, 800, 600, temp.File("Orvane/ui.ini").c_str(), (temp.Path() + "/Orvane/").c_str());
+        resources.Load(screen.device, 800, 600, temp.File("Orvane/ui.ini").c_str(),
+                       (temp.Path() + "/Orvane/").c_str());
 
         int loadedImages = 0;
         for (const Sprite& sprite : resources.images) {
@@ -185,10 +190,12 @@ TEST(DrawingResources, PicturesLoadFromTheBaseFolderOrFailAtOneHundredPixels) {
     temp.Write("Orvane/empty.png", "");
     temp.Write("Orvane/text.png", "not a picture at all");
     const std::string longName(300, 'n');
-    temp.Write("Orvane/ui.ini", "[Image List]\ncount=5\nimage.1.src=wide.bmp\nimage.2.src=missing.png\n"
-                                "image.4.src=empty.png\nimage.5.src=text.png\n"
-                                "[Logo List]\ncount=1\nlogo.1.src=wide.bmp\n"
-                                "[Avatar List]\ncount=1\navatar.1.src=" + longName + "\n");
+    temp.Write("Orvane/ui.ini",
+               "[Image List]\ncount=5\nimage.1.src=wide.bmp\nimage.2.src=missing.png\n"
+               "image.4.src=empty.png\nimage.5.src=text.png\n"
+               "[Logo List]\ncount=1\nlogo.1.src=wide.bmp\n"
+               "[Avatar List]\ncount=1\navatar.1.src=" +
+                   longName + "\n");
     Device screen;
     DrawingResources resources;
     const std::string base = temp.Path() + "/Orvane/";
@@ -232,10 +239,12 @@ TEST(DrawingResources, ReloadingAndReleasingLeaveNothingBehind) {
     DrawingResources resources;
     resources.Load(screen.device, 1920, 1080, temp.File("Orvane/ui.ini").c_str(), base.c_str());
     const int afterFirstLoad = standin::LiveResources(screen.device);
-    EXPECT_EQ(afterFirstLoad, 2 + 3 * 2) << "two fonts, three pictures with a texture and a sprite each";
+    EXPECT_EQ(afterFirstLoad, 2 + 3 * 2)
+        << "two fonts, three pictures with a texture and a sprite each";
 
     resources.Load(screen.device, 1920, 1080, temp.File("Orvane/ui.ini").c_str(), base.c_str());
-    EXPECT_EQ(standin::LiveResources(screen.device), afterFirstLoad) << "a reload releases what it replaces";
+    EXPECT_EQ(standin::LiveResources(screen.device), afterFirstLoad)
+        << "a reload releases what it replaces";
 
     resources.ReleaseDeviceObjects();
     EXPECT_EQ(standin::LiveResources(screen.device), 0);
@@ -292,7 +301,8 @@ TEST(PluginScreen, NothingCreatedOnTheDeviceOutlivesUninitScreen) {
     plugin->PreReset(info);
     EXPECT_EQ(standin::LiveResources(screen.device), 0) << "PreReset";
     plugin->RenderScreenBeforeOverlays(info);
-    EXPECT_EQ(standin::LiveResources(screen.device), 0) << "nothing is drawn or loaded before PostReset";
+    EXPECT_EQ(standin::LiveResources(screen.device), 0)
+        << "nothing is drawn or loaded before PostReset";
     plugin->PostReset(info);
     plugin->RenderScreenBeforeOverlays(info);
     EXPECT_EQ(standin::LiveResources(screen.device), 3 + 2 * 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,12 +221,10 @@ TEST_F(DriverMapping, DefaultsAndFallBacks) {
     const std::string limitsDrivers = "[Lena Marsh]\nnumber=123456\nteam=" + long40 +
                                       "\nname=" + std::string(40, 'N') +
                                       "\nthreeLetterCode=ABCDE\n";
-    const std::string limitsVehicles =
-        "[Orvane GT3 #21]\nvehicleClass.section=" + section40 + "\n";
-    const std::string limitsClasses = "[" + section30 + "]\ncategory.name=" +
-                                      std::string(40, 'K') + "\ncategory.group=" +
-                                      std::string(40, 'G') + "\nclassname=" +
-                                      std::string(40, 'L') + "\n";
+    const std::string limitsVehicles = "[Orvane GT3 #21]\nvehicleClass.section=" + section40 + "\n";
+    const std::string limitsClasses = "[" + section30 + "]\ncategory.name=" + std::string(40, 'K') +
+                                      "\ncategory.group=" + std::string(40, 'G') +
+                                      "\nclassname=" + std::string(40, 'L') + "\n";
     const std::string cutSectionClasses = "[" + section30 + "]\ncategory.name=Cut\n";
     const std::vector<Row> rows = {
         {"missing files", nullptr, nullptr, nullptr, "Lena Marsh", {}},
@@ -379,18 +378,10 @@ TEST_F(DriverMapping, DefaultsAndFallBacks) {
          {{"carNumber", "9876"}}},
     };
     const Identity defaults = {
-        {"accountName", "Lena Marsh"},
-        {"carNumber", "21"},
-        {"team", "Halden Motorsport"},
-        {"displayName", "Lena Marsh"},
-        {"avatarId", "-1"},
-        {"threeLetterCode", "LMA"},
-        {"categoryName", "GT3"},
-        {"categoryGroup", "GT3"},
-        {"categoryTextColorId", "-1"},
-        {"categoryImageColorId", "-1"},
-        {"classLogoId", "-1"},
-        {"className", "GT3"},
+        {"accountName", "Lena Marsh"},  {"carNumber", "21"},      {"team", "Halden Motorsport"},
+        {"displayName", "Lena Marsh"},  {"avatarId", "-1"},       {"threeLetterCode", "LMA"},
+        {"categoryName", "GT3"},        {"categoryGroup", "GT3"}, {"categoryTextColorId", "-1"},
+        {"categoryImageColorId", "-1"}, {"classLogoId", "-1"},    {"className", "GT3"},
     };
     for (const Row& row : rows) {
         Load(row.drivers, row.vehicles, row.classes);
@@ -398,8 +389,7 @@ TEST_F(DriverMapping, DefaultsAndFallBacks) {
         for (const auto& change : row.changes) {
             expected[change.first] = change.second;
         }
-        ExpectIdentity(plugin->GetDriverInfo(Car(5, row.driverName).Record()), expected,
-                       row.name);
+        ExpectIdentity(plugin->GetDriverInfo(Car(5, row.driverName).Record()), expected, row.name);
     }
 }
 
@@ -525,8 +515,8 @@ TEST_F(DriverMapping, DriverChangeWithoutReinitCarriesTheCarOver) {
 }
 
 TEST_F(DriverMapping, DebugBlockListsTheHostAndTheResolvedIdentity) {
-    Load("[*TEAM* Max Power]\nnumber=44\nteam=Orvane Racing\nname=Max Power\navatar.id=3\n", nullptr,
-         "[GT3]\ncategory.name=GT3 Pro\nclass.logo.id=4\nclassname=GT3 Professional\n",
+    Load("[*TEAM* Max Power]\nnumber=44\nteam=Orvane Racing\nname=Max Power\navatar.id=3\n",
+         nullptr, "[GT3]\ncategory.name=GT3 Pro\nclass.logo.id=4\nclassname=GT3 Professional\n",
          "[UI]\ndebugMode=1\n");
     ScoringScript::Vehicle car = Car(12, "[TEAM] Max Power");
     car.VehicleName("Orvane GT3 #7");

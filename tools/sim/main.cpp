@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "ConsolePeer.h"
 #include "HostDriver.h"
 #include "HostRecords.h"
+#include "RaceGenerator.h"
 #include "SimScreen.h"
 #include "Sockets.h"
 #include "win32/Win32.h"
@@ -31,6 +33,10 @@ constexpr int32_t kInternalsPluginType = 3;
 constexpr int32_t kInterfaceVersion = 5;
 constexpr double kScoringPeriod = 0.2;
 constexpr double kRealtimeAfter = 1.0;
+constexpr double kEmptySessionSeconds = 5.0;
+// After the last car has finished, the session goes on this long before it ends.
+constexpr double kAfterFinishSeconds = 5.0;
+constexpr double kLongestSession = 4.0 * 3600.0;
 constexpr int32_t kRaceSession = 10;
 constexpr double kTrackLength = 4000.0;
 constexpr const char* kTrackName = "Orvane Test Ring";
@@ -45,8 +51,15 @@ struct Options {
     std::string plugin;
     std::string layout = "samples/Orvane";
     std::string run;
-    double seconds = 5.0;
+    // 0: until every car has finished (a few seconds more), or 5 s without cars.
+    double seconds = 0.0;
     int fps = 30;
+    int cars = 20;
+    uint32_t seed = 1;
+    RaceGenerator::Kind kind = RaceGenerator::Kind::Race;
+    int laps = 3;
+    double minutes = 10.0;
+    bool printRanking = false;
     int width = 1920;
     int height = 1080;
     // Simulated seconds of the frames saved as PNG; none given saves the last frame.
@@ -56,11 +69,17 @@ struct Options {
 void PrintUsage(std::FILE* out) {
     std::fputs(
         "usage: orvane-sim [--plugin PATH] [--layout DIR] [--run DIR] [--seconds S] [--fps N]\n"
-        "                  [--width W] [--height H] [--frames T1,T2,...]\n"
+        "                  [--width W] [--height H] [--frames T1,T2,...] [--cars N] [--seed S]\n"
+        "                  [--session race|qualifying] [--laps L] [--minutes M] [--ranking 0|1]\n"
         "  --plugin   the plugin library (default: the one beside this program)\n"
         "  --layout   folder copied as the plugin's Orvane folder (default samples/Orvane)\n"
         "  --run      where the run folder is made (default orvane-run in the temp folder)\n"
-        "  --seconds  simulated seconds of session (default 5)\n"
+        "  --seconds  simulated seconds of session (default: until every car has finished)\n"
+        "  --cars     cars in the generated session, 0 for none (default 20, at most 104)\n"
+        "  --seed     seed of the generated session (default 1)\n"
+        "  --session  race or qualifying (default race)\n"
+        "  --laps     laps of a race (default 3); --minutes of a qualifying (default 10)\n"
+        "  --ranking  1 prints every standings datagram too (default 0: counted only)\n"
         "  --fps      frames per simulated second (default 30)\n"
         "  --width, --height  screen size (default 1920x1080)\n"
         "  --frames   simulated seconds of the frames saved as RUN/frames/frame-<seconds>.png\n"
@@ -139,6 +158,25 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             valid = ParseInt(value, 1, 16384, options.width);
         } else if (option == "--height") {
             valid = ParseInt(value, 1, 16384, options.height);
+        } else if (option == "--cars") {
+            valid = ParseInt(value, 0, RaceGenerator::kMaxCars, options.cars);
+        } else if (option == "--seed") {
+            int seed = 0;
+            valid = ParseInt(value, 0, 2147483647, seed);
+            options.seed = static_cast<uint32_t>(seed);
+        } else if (option == "--session") {
+            const std::string session = value;
+            valid = session == "race" || session == "qualifying";
+            options.kind = session == "qualifying" ? RaceGenerator::Kind::Qualifying
+                                                   : RaceGenerator::Kind::Race;
+        } else if (option == "--laps") {
+            valid = ParseInt(value, 1, 1000, options.laps);
+        } else if (option == "--minutes") {
+            valid = ParseDouble(value, 0.1, 1440.0, options.minutes);
+        } else if (option == "--ranking") {
+            int ranking = 0;
+            valid = ParseInt(value, 0, 1, ranking);
+            options.printRanking = ranking == 1;
         } else if (option == "--frames") {
             valid = ParseTimes(value, 0.0, 86400.0, options.frameTimes);
         } else {
@@ -249,17 +287,57 @@ std::string BoundedText(const char* text, size_t width) {
     return copy;
 }
 
-// Prints every datagram that has arrived; waits up to waitMilliseconds for each next one.
-void DrainConsole(ConsolePeer& console, int waitMilliseconds, long long& received) {
+// What the plugin told the console, for the summary at the end.
+struct ConsoleTally {
+    long long received = 0;
+    long long rankingDatagrams = 0;
+    long long overtakes = 0;
+    long long spins = 0;
+    long long offTracks = 0;
+    long long finishes = 0;
+    std::string firstFinisher;
+};
+
+// Prints every datagram that has arrived (the standings only when asked for); waits up
+// to waitMilliseconds for each next one.
+void DrainConsole(ConsolePeer& console, int waitMilliseconds, bool printRanking,
+                  ConsoleTally& tally) {
     std::vector<uint8_t> datagram;
     while (console.IsOpen() && console.Receive(datagram, waitMilliseconds)) {
-        ++received;
-        std::printf("console: %s\n", ConsolePeer::Describe(datagram).c_str());
+        ++tally.received;
+        const uint32_t type = datagram.empty() ? 0 : datagram[0];
+        const bool ranking = type >= 3 && type <= 5;
+        tally.rankingDatagrams += ranking ? 1 : 0;
+        if (type == 2 && datagram.size() > 1) {
+            switch (datagram[1]) {
+            case 1:
+                ++tally.overtakes;
+                break;
+            case 2:
+                ++tally.finishes;
+                if (tally.firstFinisher.empty() && ConsolePeer::ReadInt(datagram, 14, 1) == 1) {
+                    tally.firstFinisher = ConsolePeer::ReadText(datagram, 15, 32);
+                }
+                break;
+            case 3:
+                ++tally.offTracks;
+                break;
+            case 4:
+                ++tally.spins;
+                break;
+            default:
+                break;
+            }
+        }
+        if (!ranking || printRanking) {
+            std::printf("console: %s\n", ConsolePeer::Describe(datagram).c_str());
+        }
     }
     std::fflush(stdout);
 }
 
-ScoringInfoV01 MakeScoring(double now, double sessionLength) {
+// The scoring record of a session without cars.
+ScoringInfoV01 EmptyScoring(double now, double sessionLength) {
     ScoringInfoV01 scoring = {};
     std::snprintf(scoring.mTrackName, sizeof(scoring.mTrackName), "%s", kTrackName);
     scoring.mSession = kRaceSession;
@@ -274,17 +352,11 @@ ScoringInfoV01 MakeScoring(double now, double sessionLength) {
     return scoring;
 }
 
-// The numbers of the frames to save: the one nearest each chosen time, or the last.
-std::set<long long> FramesToSave(const Options& options, long long frames) {
+// The numbers of the frames saved at the chosen times.
+std::set<long long> FramesToSave(const Options& options) {
     std::set<long long> chosen;
-    if (frames <= 0) {
-        return chosen;
-    }
-    if (options.frameTimes.empty()) {
-        chosen.insert(frames - 1);
-    }
     for (const double seconds : options.frameTimes) {
-        chosen.insert(std::min(std::llround(seconds * options.fps), frames - 1));
+        chosen.insert(std::llround(seconds * options.fps));
     }
     return chosen;
 }
@@ -307,22 +379,63 @@ bool SaveFrame(SimScreen& simScreen, const fs::path& framesFolder, double now) {
 // False when a chosen frame could not be saved.
 bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
                 const Options& options, const fs::path& framesFolder, ConsolePeer& console,
-                long long& received) {
+                ConsoleTally& tally) {
     const double timeStep = 1.0 / options.fps;
-    const long long frames = std::llround(options.seconds * options.fps);
-    const std::set<long long> framesToSave = FramesToSave(options, frames);
+    std::unique_ptr<RaceGenerator> race;
+    if (options.cars > 0) {
+        RaceGenerator::Options raceOptions;
+        raceOptions.seed = options.seed;
+        raceOptions.cars = options.cars;
+        raceOptions.kind = options.kind;
+        raceOptions.raceLaps = options.laps;
+        raceOptions.qualifyingMinutes = options.minutes;
+        race = std::make_unique<RaceGenerator>(raceOptions);
+    }
+    // A fixed length, or until every car has finished and a little more has been seen.
+    const long long fixedFrames =
+        options.seconds > 0.0 ? std::llround(options.seconds * options.fps) : -1;
+    const double sessionLength = options.seconds > 0.0 ? options.seconds : kEmptySessionSeconds;
+    const std::set<long long> framesToSave = FramesToSave(options);
     bool saved = true;
     double nextScoring = 0.0;
+    double finishedAt = -1.0;
+    double now = 0.0;
     uint8_t lastCameraAnswer = 0;
     int32_t lastCameraId = -1;
     int32_t lastCameraType = -1;
 
-    for (long long frame = 0; frame < frames; ++frame) {
+    long long frame = 0;
+    for (;; ++frame) {
+        now = static_cast<double>(frame) * timeStep;
+        if (fixedFrames >= 0) {
+            if (frame >= fixedFrames) {
+                break;
+            }
+        } else if (!race) {
+            if (now >= kEmptySessionSeconds) {
+                break;
+            }
+        } else {
+            if (finishedAt < 0.0 && race->Finished()) {
+                finishedAt = now;
+            }
+            if ((finishedAt >= 0.0 && now >= finishedAt + kAfterFinishSeconds) ||
+                now >= kLongestSession) {
+                break;
+            }
+        }
         const double now = static_cast<double>(frame) * timeStep;
         if (now + 1e-9 >= nextScoring) {
-            host.UpdateScoring(MakeScoring(now, options.seconds));
+            if (race) {
+                if (now > 0.0) {
+                    race->Advance(kScoringPeriod);
+                }
+                host.UpdateScoring(race->Scoring());
+            } else {
+                host.UpdateScoring(EmptyScoring(now, sessionLength));
+            }
             nextScoring += kScoringPeriod;
-            DrainConsole(console, 0, received);
+            DrainConsole(console, 0, options.printRanking, tally);
         }
 
         host.UpdateHardware(timeStep);
@@ -355,7 +468,12 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
         if (framesToSave.count(frame) != 0) {
             saved = SaveFrame(simScreen, framesFolder, now) && saved;
         }
-        DrainConsole(console, 0, received);
+        DrainConsole(console, 0, options.printRanking, tally);
+    }
+    // The last frame, unless chosen times were given that all fell inside the session.
+    const bool timesPastTheEnd = !framesToSave.empty() && *framesToSave.rbegin() >= frame;
+    if (frame > 0 && (options.frameTimes.empty() || timesPastTheEnd)) {
+        saved = SaveFrame(simScreen, framesFolder, now - timeStep) && saved;
     }
     return saved;
 }
@@ -397,7 +515,7 @@ int Run(const Options& options) {
             stderr,
             "orvane-sim: cannot listen on 127.0.0.1:%d, nothing from the console is shown\n", port);
     }
-    long long received = 0;
+    ConsoleTally tally;
 
     HostDriver host;
     if (!host.Load(options.plugin)) {
@@ -425,7 +543,7 @@ int Run(const Options& options) {
     std::printf("WantsTelemetryUpdates: %d\n", host.WantsTelemetryUpdates());
     std::printf("WantsGraphicsUpdates: %d\n", host.WantsGraphicsUpdates() ? 1 : 0);
     std::printf("HasHardwareInputs: %d\n", host.HasHardwareInputs() ? 1 : 0);
-    DrainConsole(console, 0, received);
+    DrainConsole(console, 0, options.printRanking, tally);
 
     const std::string userData = run.string();
     const std::string optionsFile = (run / "CustomPluginVariables.JSON").string();
@@ -433,7 +551,7 @@ int Run(const Options& options) {
     environment.mPath[0] = userData.c_str();
     environment.mPath[1] = optionsFile.c_str();
     host.SetEnvironment(environment);
-    DrainConsole(console, 0, received);
+    DrainConsole(console, 0, options.printRanking, tally);
 
     ScreenInfoV01 screen = {};
     screen.mAppWindow = simScreen.Window();
@@ -446,18 +564,23 @@ int Run(const Options& options) {
     host.Call<void>(HostDriver::kLoad);
     host.StartSession();
     host.EnableHardware();
-    DrainConsole(console, 0, received);
+    DrainConsole(console, 0, options.printRanking, tally);
 
-    const bool saved =
-        RunSession(host, simScreen, screen, options, framesFolder, console, received);
+    const bool saved = RunSession(host, simScreen, screen, options, framesFolder, console, tally);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);
     host.Shutdown();
     host.Destroy();
-    DrainConsole(console, kFinalDrainMilliseconds, received);
+    DrainConsole(console, kFinalDrainMilliseconds, options.printRanking, tally);
 
-    std::printf("console: %lld datagrams received\n", received);
+    std::printf("console: %lld datagrams received (%lld of them standings)\n", tally.received,
+                tally.rankingDatagrams);
+    std::printf("events: %lld overtakes, %lld spins, %lld off track, %lld finish changes\n",
+                tally.overtakes, tally.spins, tally.offTracks, tally.finishes);
+    if (!tally.firstFinisher.empty()) {
+        std::printf("events: first to finish: %s\n", tally.firstFinisher.c_str());
+    }
     return saved ? 0 : 1;
 }
 

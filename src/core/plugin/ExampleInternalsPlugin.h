@@ -73,8 +73,8 @@ public:
     // The car's record, built from the mapping files the first time the car or a new
     // driver in it is seen.
     DriverInfo& GetDriverInfo(const VehicleScoringInfoV01& vehicle);
-    void UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record, TimingInfo& overall,
-                         TimingInfo& category);
+    void UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record,
+                         TimingInfo& overall, TimingInfo& category);
 
     void SendSessionEvent(SessionEventValue value);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "core/model/BoundedText.h"
@@ -27,8 +28,8 @@ struct HostTexts {
 
 // A text key of a mapping file into a field, read at most to limit - 1 characters.
 template <std::size_t N>
-void ReadInto(char (&field)[N], const char* file, const char* section, const char* key, const char* defaultValue,
-              std::size_t limit) {
+void ReadInto(char (&field)[N], const char* file, const char* section, const char* key,
+              const char* defaultValue, std::size_t limit) {
     ReadProfileString(file, section, key, defaultValue, field, limit < N ? limit : N);
 }
 
@@ -56,7 +57,10 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
     } else {
         // Another driver in the same car: the car's times and counters carry over.
         record = &found->second;
-        record->pitStopOffset += record->pitStops;
+        // pitStops already holds the earlier drivers' stops (the offset); adding it to
+        // the offset would count them again at every later change. Right after another
+        // change, before the update refreshed pitStops, the offset alone is the count.
+        record->pitStopOffset = std::max(record->pitStopOffset, record->pitStops);
         record->pitStops = 0;
     }
     ResolveIdentity(vehicle, *record);
@@ -64,7 +68,8 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
     return *record;
 }
 
-void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record) const {
+void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicle,
+                                             DriverInfo& record) const {
     const HostTexts host(vehicle);
     CopyText(record.accountName, host.driverName);
 
@@ -88,30 +93,37 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
     }
 
     char classSection[31];
-    ReadInto(classSection, vehicleNameMapFile, host.vehicleName, "vehicleClass.section", host.vehicleClass, 31);
+    ReadInto(classSection, vehicleNameMapFile, host.vehicleName, "vehicleClass.section",
+             host.vehicleClass, 31);
 
     ReadInto(record.categoryName, vehicleClassMapFile, classSection, "category.name", "", 32);
     const char* categorySection = classSection;
     if (record.categoryName[0] == '\0') {
         categorySection = kDefaultClassSection;
-        ReadInto(record.categoryName, vehicleClassMapFile, categorySection, "category.name", classSection, 32);
+        ReadInto(record.categoryName, vehicleClassMapFile, categorySection, "category.name",
+                 classSection, 32);
     }
-    ReadInto(record.categoryGroup, vehicleClassMapFile, categorySection, "category.group", record.categoryName, 32);
-    record.categoryTextColorId = ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0) - 1;
+    ReadInto(record.categoryGroup, vehicleClassMapFile, categorySection, "category.group",
+             record.categoryName, 32);
+    record.categoryTextColorId =
+        ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0) - 1;
     record.categoryImageColorId =
         ReadProfileInt(vehicleClassMapFile, categorySection, "category.image.color.id", 0) - 1;
 
     record.classLogoId = ReadProfileInt(vehicleClassMapFile, classSection, "class.logo.id", 0) - 1;
     if (record.classLogoId == -1) {
-        record.classLogoId = ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0) - 1;
+        record.classLogoId =
+            ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0) - 1;
     }
     ReadInto(record.className, vehicleClassMapFile, classSection, "classname", classSection, 31);
     if (record.className[0] == '\0') {
-        ReadInto(record.className, vehicleClassMapFile, kDefaultClassSection, "classname", classSection, 31);
+        ReadInto(record.className, vehicleClassMapFile, kDefaultClassSection, "classname",
+                 classSection, 31);
     }
 }
 
-void ExampleInternalsPlugin::LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const {
+void ExampleInternalsPlugin::LogNewDriver(const VehicleScoringInfoV01& vehicle,
+                                          const DriverInfo& record) const {
     if (!debugMode) {
         return;
     }

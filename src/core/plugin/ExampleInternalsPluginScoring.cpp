@@ -70,7 +70,8 @@ TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
     return categoryTimingTable[strKey];
 }
 
-void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle) {
+void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
+                                              const VehicleScoringInfoV01& vehicle) {
     DriverInfo& record = GetDriverInfo(vehicle);
     const uint8_t place = vehicle.mPlace;
     // A car without a place has no entry of byPlace to read, write or lead from.
@@ -78,16 +79,18 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info, const 
 
     if (placed && place < record.place) {
         const DriverInfo& overtaken = byPlace[place - 1];
-        const std::size_t size = EncodeOvertakeEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET, vehicle.mID,
-                                                     place, record.displayName, overtaken.displayName);
+        const std::size_t size =
+            EncodeOvertakeEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET, vehicle.mID,
+                                place, record.displayName, overtaken.displayName);
         SendToConsole(scratchBuffer, size);
     }
 
     if (Spinning(vehicle)) {
         if (!record.spinning) {
             record.spinning = true;
-            SendToConsole(scratchBuffer, EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::Spin,
-                                                        info.mCurrentET, vehicle.mID, record.displayName));
+            SendToConsole(scratchBuffer,
+                          EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::Spin,
+                                         info.mCurrentET, vehicle.mID, record.displayName));
         }
     } else {
         record.spinning = false;
@@ -113,8 +116,9 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info, const 
 
     if (record.finishStatus != vehicle.mFinishStatus) {
         record.finishStatus = vehicle.mFinishStatus;
-        SendToConsole(scratchBuffer, EncodeFinishStatusEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET,
-                                                             vehicle.mID, record.finishStatus, record.displayName));
+        SendToConsole(scratchBuffer, EncodeFinishStatusEvent(
+                                         scratchBuffer, sizeof scratchBuffer, info.mCurrentET,
+                                         vehicle.mID, record.finishStatus, record.displayName));
         if (!winnerShown && record.finishStatus == 1 && place == 1) {
             winnerShown = true;
         }
@@ -122,8 +126,9 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info, const 
 
     const bool offTrack = OffTrack(vehicle);
     if (offTrack && !vehicle.mInPits && !record.offTrack) {
-        SendToConsole(scratchBuffer, EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::OffTrack,
-                                                    info.mCurrentET, vehicle.mID, record.displayName));
+        SendToConsole(scratchBuffer,
+                      EncodeCarEvent(scratchBuffer, sizeof scratchBuffer, RaceEventType::OffTrack,
+                                     info.mCurrentET, vehicle.mID, record.displayName));
     }
 
     if (vehicle.mCurSector1 == -1.0) {
@@ -174,8 +179,9 @@ void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehi
     }
 }
 
-void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record,
-                                             TimingInfo& overall, TimingInfo& category) {
+void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicle,
+                                             DriverInfo& record, TimingInfo& overall,
+                                             TimingInfo& category) {
     TimingInfo* const groups[] = {&overall, &category};
     auto beats = [](double groupTime, double time) { return groupTime <= 0.0 || groupTime > time; };
 
@@ -226,15 +232,18 @@ void ExampleInternalsPlugin::SendRanking(const ScoringInfoV01& info) {
     if (sendSocket == INVALID_SOCKET || !consoleAddressValid) {
         return;
     }
-    SendToConsole(scratchBuffer, EncodeRankingHeader(scratchBuffer, sizeof scratchBuffer, numVehicles, info.mTrackName));
+    SendToConsole(scratchBuffer, EncodeRankingHeader(scratchBuffer, sizeof scratchBuffer,
+                                                     numVehicles, info.mTrackName));
     for (int32_t i = 0; i < numVehicles; ++i) {
         const DriverInfo& entry = byPlace[static_cast<std::size_t>(i)];
-        const std::size_t size = EncodeRankingEntry(scratchBuffer, sizeof scratchBuffer, entry, info.mLapDist,
-                                                    resources.Color(entry.categoryImageColorId, kNoImageColor),
-                                                    resources.Color(entry.categoryTextColorId, kNoTextColor));
+        const std::size_t size =
+            EncodeRankingEntry(scratchBuffer, sizeof scratchBuffer, entry, info.mLapDist,
+                               resources.Color(entry.categoryImageColorId, kNoImageColor),
+                               resources.Color(entry.categoryTextColorId, kNoTextColor));
         SendToConsole(scratchBuffer, size);
     }
-    SendToConsole(scratchBuffer, EncodeRankingEnd(scratchBuffer, sizeof scratchBuffer, info.mSession));
+    SendToConsole(scratchBuffer,
+                  EncodeRankingEnd(scratchBuffer, sizeof scratchBuffer, info.mSession));
 }
 
 } // namespace orvane

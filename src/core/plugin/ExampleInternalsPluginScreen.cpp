@@ -28,9 +28,13 @@ void ExampleInternalsPlugin::PreReset(const ScreenInfoV01&) {
     });
 }
 
-void ExampleInternalsPlugin::PostReset(const ScreenInfoV01&) { screenReady = true; }
+void ExampleInternalsPlugin::PostReset(const ScreenInfoV01&) {
+    screenReady = true;
+}
 
-void ExampleInternalsPlugin::ReleaseDeviceObjects() { resources.ReleaseDeviceObjects(); }
+void ExampleInternalsPlugin::ReleaseDeviceObjects() {
+    resources.ReleaseDeviceObjects();
+}
 
 void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& screen) {
     GuardedCall(debugLog, "RenderScreenBeforeOverlays", [&] {
@@ -39,8 +43,8 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
             return;
         }
         if (resources.designHeight == 0) {
-            resources.Load(static_cast<IDirect3DDevice9*>(screen.mDevice), screen.mWidth, screen.mHeight, uiFile,
-                           baseFolder);
+            resources.Load(static_cast<IDirect3DDevice9*>(screen.mDevice), screen.mWidth,
+                           screen.mHeight, uiFile, baseFolder);
         }
         if (!displayOnMonitor && screen.mOptionsLocation != kLocationOnTrack) {
             return;

@@ -63,19 +63,25 @@ void DrawingResources::Load(IDirect3DDevice9* device, int32_t screenWidth, int32
         ComRef<ID3DXFont>& font = fonts[static_cast<std::size_t>(i)];
         font.Reset();
         if (device != nullptr &&
-            FAILED(D3DXCreateFontA(device, height, 0, static_cast<UINT>(weight), 0, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, faceName, font.Receive()))) {
+            FAILED(D3DXCreateFontA(device, height, 0, static_cast<UINT>(weight), 0, FALSE,
+                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0,
+                                   faceName, font.Receive()))) {
             font.Reset();
         }
     }
 
     const int32_t colorCount = EntriesToLoad(uiFile, "Color List", kColorCount);
     for (int32_t i = 0; i < colorCount; ++i) {
-        const uint32_t r = static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.r", i + 1, 255));
-        const uint32_t g = static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.g", i + 1, 255));
-        const uint32_t b = static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.b", i + 1, 255));
-        const uint32_t a = static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.a", i + 1, 255));
-        colors[static_cast<std::size_t>(i)] = (a & 255u) << 24 | (r & 255u) << 16 | (g & 255u) << 8 | (b & 255u);
+        const uint32_t r =
+            static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.r", i + 1, 255));
+        const uint32_t g =
+            static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.g", i + 1, 255));
+        const uint32_t b =
+            static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.b", i + 1, 255));
+        const uint32_t a =
+            static_cast<uint32_t>(ReadNumbered(uiFile, "Color List", "color.%d.a", i + 1, 255));
+        colors[static_cast<std::size_t>(i)] =
+            (a & 255u) << 24 | (r & 255u) << 16 | (g & 255u) << 8 | (b & 255u);
     }
 
     LoadPictures(device, uiFile, baseFolder, "Image List", "image.%d.src", images);
@@ -83,8 +89,9 @@ void DrawingResources::Load(IDirect3DDevice9* device, int32_t screenWidth, int32
     LoadPictures(device, uiFile, baseFolder, "Avatar List", "avatar.%d.src", avatars);
 }
 
-void DrawingResources::LoadPictures(IDirect3DDevice9* device, const char* uiFile, const char* baseFolder,
-                                    const char* section, const char* keyFormat,
+void DrawingResources::LoadPictures(IDirect3DDevice9* device, const char* uiFile,
+                                    const char* baseFolder, const char* section,
+                                    const char* keyFormat,
                                     std::array<Sprite, kPictureCount>& table) {
     const int32_t count = EntriesToLoad(uiFile, section, kPictureCount);
     for (int32_t i = 0; i < count; ++i) {

@@ -30,8 +30,8 @@ public:
 
     // Reads the UI file's resolution and lists and creates every listed font and picture
     // on the device. Entries beyond a list's count keep what they held.
-    void Load(IDirect3DDevice9* device, int32_t screenWidth, int32_t screenHeight, const char* uiFile,
-              const char* baseFolder);
+    void Load(IDirect3DDevice9* device, int32_t screenWidth, int32_t screenHeight,
+              const char* uiFile, const char* baseFolder);
 
     // Releases every font, texture and sprite interface created on the device and asks
     // for a load on the next frame.
@@ -58,8 +58,9 @@ public:
     std::array<Sprite, kPictureCount> avatars;
 
 private:
-    void LoadPictures(IDirect3DDevice9* device, const char* uiFile, const char* baseFolder, const char* section,
-                      const char* keyFormat, std::array<Sprite, kPictureCount>& table);
+    void LoadPictures(IDirect3DDevice9* device, const char* uiFile, const char* baseFolder,
+                      const char* section, const char* keyFormat,
+                      std::array<Sprite, kPictureCount>& table);
 };
 
 } // namespace orvane

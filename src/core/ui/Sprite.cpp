@@ -13,7 +13,9 @@ constexpr UINT kMaxMemoryPictureSide = 4096;
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() { ReleaseDeviceObjects(); }
+Sprite::~Sprite() {
+    ReleaseDeviceObjects();
+}
 
 void Sprite::ReleaseDeviceObjects() {
     texture.Reset();
@@ -27,13 +29,13 @@ bool Sprite::LoadFromFile(IDirect3DDevice9* device, const char* path) {
     // A sprite interface that could not be made is a failed load, never a sprite that
     // claims to be loaded without one. The picture's size comes with the texture, from
     // the same read of the file.
-    const bool created =
-        device != nullptr && path != nullptr && SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) &&
-        d3dxSprite && SUCCEEDED(D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                             D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
-                                                             D3DX_FILTER_NONE, kColorKey, &info, nullptr,
-                                                             texture.Receive())) &&
-        texture;
+    const bool created = device != nullptr && path != nullptr &&
+                         SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) && d3dxSprite &&
+                         SUCCEEDED(D3DXCreateTextureFromFileExA(
+                             device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                             D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
+                             kColorKey, &info, nullptr, texture.Receive())) &&
+                         texture;
     if (!created) {
         ReleaseDeviceObjects();
         width = kFailedSize;
@@ -50,12 +52,13 @@ bool Sprite::LoadFromFile(IDirect3DDevice9* device, const char* path) {
 void Sprite::LoadFromMemory(IDirect3DDevice9* device, const uint8_t* bytes, uint32_t count) {
     ReleaseDeviceObjects();
     D3DXIMAGE_INFO info = {};
-    const bool created = device != nullptr && bytes != nullptr && count > 0 &&
-                         SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes, count, &info)) &&
-                         info.Width <= kMaxMemoryPictureSide && info.Height <= kMaxMemoryPictureSide &&
-                         SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) && d3dxSprite &&
-                         SUCCEEDED(D3DXCreateTextureFromFileInMemory(device, bytes, count, texture.Receive())) &&
-                         texture;
+    const bool created =
+        device != nullptr && bytes != nullptr && count > 0 &&
+        SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes, count, &info)) &&
+        info.Width <= kMaxMemoryPictureSide && info.Height <= kMaxMemoryPictureSide &&
+        SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) && d3dxSprite &&
+        SUCCEEDED(D3DXCreateTextureFromFileInMemory(device, bytes, count, texture.Receive())) &&
+        texture;
     if (!created) {
         ReleaseDeviceObjects();
         return;

@@ -22,8 +22,12 @@ constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
 constexpr HRESULT D3DERR_NOTAVAILABLE = static_cast<HRESULT>(0x8876089Au);
 constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 
-inline bool SUCCEEDED(HRESULT result) { return result >= 0; }
-inline bool FAILED(HRESULT result) { return result < 0; }
+inline bool SUCCEEDED(HRESULT result) {
+    return result >= 0;
+}
+inline bool FAILED(HRESULT result) {
+    return result < 0;
+}
 
 enum D3DFORMAT : uint32_t {
     D3DFMT_UNKNOWN = 0,
@@ -101,7 +105,8 @@ struct PALETTEENTRY {
     BYTE peFlags;
 };
 
-// Interfaces are structs, as the system declares them. Every one is reference counted: created with one reference, freed at zero.
+// Interfaces are structs, as the system declares them. Every one is reference counted: created with
+// one reference, freed at zero.
 struct IUnknownStandIn {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
@@ -117,8 +122,9 @@ struct IDirect3DTexture9 : IUnknownStandIn {};
 struct ID3DXSprite : IUnknownStandIn {
     virtual HRESULT SetTransform(const D3DXMATRIX* transform) = 0;
     virtual HRESULT Begin(DWORD flags) = 0;
-    virtual HRESULT Draw(IDirect3DTexture9* texture, const RECT* sourceRect, const D3DXVECTOR3* center,
-                         const D3DXVECTOR3* position, D3DCOLOR color) = 0;
+    virtual HRESULT Draw(IDirect3DTexture9* texture, const RECT* sourceRect,
+                         const D3DXVECTOR3* center, const D3DXVECTOR3* position,
+                         D3DCOLOR color) = 0;
     virtual HRESULT End() = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
@@ -146,9 +152,9 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, LPCVOID data
                                           IDirect3DTexture9** texture);
 HRESULT D3DXGetImageInfoFromFileA(LPCSTR file, D3DXIMAGE_INFO* info);
 HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID data, UINT size, D3DXIMAGE_INFO* info);
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels,
-                        BOOL italic, DWORD charset, DWORD outputPrecision, DWORD quality,
-                        DWORD pitchAndFamily, LPCSTR faceName, ID3DXFont** font);
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight,
+                        UINT mipLevels, BOOL italic, DWORD charset, DWORD outputPrecision,
+                        DWORD quality, DWORD pitchAndFamily, LPCSTR faceName, ID3DXFont** font);
 
 D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, FLOAT sx, FLOAT sy, FLOAT sz);
 D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, FLOAT x, FLOAT y, FLOAT z);
