@@ -135,6 +135,8 @@ TEST_F(ScoringEvents, OvertakesAreReportedOnceAgainstTheCarThatHeldThePlace) {
          {3, 2, 1, 0},
          {"RaceEvent Overtake time=2 slotId=2 place=1 name=\"Bert\" overtakenName=\"Anna\""}},
         {"no change", {1, 2, 3, 4}, {0, 1, 2, 3}, {}},
+        // Place 0 is below every place but gains nothing, and has no entry to name.
+        {"a car that loses its place", {1, 2, 0, 4}, {0, 1, 2, 3}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
