@@ -143,16 +143,9 @@ TEST(DriverIdentity, ThreeLetterCodeFromTheDisplayName) {
         const char* code;
     };
     const Row rows[] = {
-        {"Li", "LI"},
-        {"li", "LI"},
-        {"Ann", "ANN"},
-        {"Alexander", "ALE"},
-        {"Max Power", "MPO"},
-        {"max power", "MPO"},
-        {"Max P", "MP"},
-        {"Max ", "M"},
-        {"Jan van Dijk", "JDI"},
-        {"O'Neil-9", "O'N"},
+        {"Li", "LI"},    {"li", "LI"},         {"Ann", "ANN"},          {"A B", "A B"},
+        {"Al ", "AL "},  {"Alexander", "ALE"}, {"Max Power", "MPO"},    {"max power", "MPO"},
+        {"Max P", "MP"}, {"Max ", "M"},        {"Jan van Dijk", "JDI"}, {"O'Neil-9", "O'N"},
         {"", ""},
     };
     for (const Row& row : rows) {

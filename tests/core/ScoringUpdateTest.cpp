@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kQuietMilliseconds = 100;
 constexpr uint8_t kRaceEventType = 2;
+constexpr uint8_t kRankingEntryType = 3;
+constexpr uint8_t kRankingEndType = 5;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const char* const kNames[] = {"Anna", "Bert", "Carl", "Dora"};
@@ -49,7 +51,8 @@ std::vector<std::string> RaceEvents(ConsolePeer& console) {
 std::vector<std::vector<uint8_t>> RankingDatagrams(ConsolePeer& console) {
     std::vector<std::vector<uint8_t>> ranking;
     for (std::vector<uint8_t>& datagram : Drain(console)) {
-        if (!datagram.empty() && datagram[0] >= 3 && datagram[0] <= 5) {
+        if (!datagram.empty() && datagram[0] >= kRankingEntryType &&
+            datagram[0] <= kRankingEndType) {
             ranking.push_back(std::move(datagram));
         }
     }
@@ -595,7 +598,7 @@ TEST_F(ScoringRankingBroadcast, GoesOutAtItsPeriodInPlaceOrder) {
     for (int i = 0; i < 20; ++i) {
         const std::vector<uint8_t>& entry = burst[1 + i];
         ASSERT_EQ(entry.size(), 258u);
-        ASSERT_EQ(entry[0], 3);
+        ASSERT_EQ(entry[0], kRankingEntryType);
         // byPlace[i] holds the car now in place i + 1, sent with its previous place.
         EXPECT_EQ(ConsolePeer::ReadInt(entry, 2, 4), 101 + 19 - i) << "entry " << i;
         EXPECT_EQ(ConsolePeer::ReadUint(entry, 1, 1), static_cast<uint32_t>(20 - i));
