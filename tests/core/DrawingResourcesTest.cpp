@@ -229,6 +229,20 @@ TEST(DrawingResources, PicturesLoadFromTheBaseFolderOrFailAtOneHundredPixels) {
     EXPECT_EQ(log[0].color, 0xFFFFFFFFu);
 }
 
+// A base folder of 790 characters and a picture name of 254 do not fit the 999 of a
+// path: the load fails as for a missing file, and nothing is written past the path.
+TEST(DrawingResources, PicturePathLongerThanItsBufferIsAFailedLoad) {
+    TempFolder temp;
+    temp.Write("ui.ini", "[Image List]\ncount=1\nimage.1.src=" + std::string(254, 'p') + "\n");
+    const std::string base = "/" + std::string(788, 'b') + "/";
+    Device screen;
+    DrawingResources resources;
+    resources.Load(screen.device, 1920, 1080, temp.File("ui.ini").c_str(), base.c_str());
+    EXPECT_FALSE(resources.images[0].loaded);
+    EXPECT_EQ(resources.images[0].width, 100.0f);
+    EXPECT_EQ(standin::LiveResources(screen.device), 0);
+}
+
 TEST(DrawingResources, ReloadingAndReleasingLeaveNothingBehind) {
     TempFolder temp;
     temp.Write("Orvane/dot.bmp", Bitmap(4, 4, 0, 255, 0));
