@@ -19,6 +19,24 @@ void PutRaceEventHead(DatagramWriter& out, RaceEventType type, double sessionTim
 
 } // namespace
 
+std::size_t EncodeEnvironmentPath(uint8_t* buffer, std::size_t capacity, const char* path) {
+    DatagramWriter out(buffer, capacity);
+    out.PutU8(static_cast<uint8_t>(ConsoleMessageType::EnvironmentPath));
+    out.PutText(path, kEnvironmentPathWidth);
+    out.PutZeros(kEnvironmentPathMessageSize - 1 - kEnvironmentPathWidth);
+    return out.Size();
+}
+
+std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity, const bool (&shown)[kRemoteWidgetCount]) {
+    DatagramWriter out(buffer, capacity);
+    out.PutU8(static_cast<uint8_t>(ConsoleMessageType::WidgetStatus));
+    out.PutU8(static_cast<uint8_t>(kRemoteWidgetCount));
+    for (bool widgetShown : shown) {
+        out.PutU8(widgetShown ? 1 : 0);
+    }
+    return out.Size();
+}
+
 std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEventValue value) {
     DatagramWriter out(buffer, capacity);
     out.PutU8(static_cast<uint8_t>(ConsoleMessageType::SessionEvent));

@@ -40,11 +40,20 @@ constexpr std::size_t kRankingEntryMessageSize = 258;
 constexpr std::size_t kRankingHeaderMessageSize = 69;
 constexpr std::size_t kRankingEndMessageSize = 5;
 constexpr std::size_t kTrackNameWidth = 64;
+constexpr std::size_t kEnvironmentPathMessageSize = 1024;
+constexpr std::size_t kEnvironmentPathWidth = 800;
+constexpr std::size_t kWidgetStatusMessageSize = 17;
+constexpr int kRemoteWidgetCount = 15;
 
 // The colours a ranking entry sends for a category without one: the bytes FF 00 00 00
 // (image) and FF FF FF FF (text), written as the little-endian numbers below.
 constexpr uint32_t kNoImageColor = 0x000000FFu;
 constexpr uint32_t kNoTextColor = 0xFFFFFFFFu;
+
+// The host's path, zero-filled to 800 bytes, then zeros to 1024.
+std::size_t EncodeEnvironmentPath(uint8_t* buffer, std::size_t capacity, const char* path);
+// shown[k]: the widget with remote number k is shown in the active profile.
+std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity, const bool (&shown)[kRemoteWidgetCount]);
 
 std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEventValue value);
 

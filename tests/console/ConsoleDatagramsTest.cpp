@@ -179,6 +179,26 @@ TEST(ConsoleDatagrams, RankingBurst) {
     EXPECT_EQ(Bytes(none.begin() + 250, none.end()), Hex("FF 00 00 00 FF FF FF FF"));
 }
 
+TEST(ConsoleDatagrams, EnvironmentPathAndWidgetStatus) {
+    // A path is always 1024 bytes, nothing of a longer earlier text after its end.
+    uint8_t buffer[kEnvironmentPathMessageSize];
+    std::memset(buffer, 'X', sizeof buffer);
+    ASSERT_EQ(EncodeEnvironmentPath(buffer, sizeof buffer, "C:\\Sim\\x.JSON"), kEnvironmentPathMessageSize);
+    EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer), Hex("01 " + Text("C:\\Sim\\x.JSON", 800) + "z223"));
+    const std::string longest(800, 'p'); // fills the field: no terminator inside it
+    EncodeEnvironmentPath(buffer, sizeof buffer, longest.c_str());
+    EXPECT_EQ(buffer[800], 'p');
+    EXPECT_EQ(buffer[801], 0);
+    EXPECT_EQ(EncodeEnvironmentPath(buffer, 1000, "x"), 0u) << "1024 bytes never fit a 1000-byte buffer";
+
+    bool shown[kRemoteWidgetCount] = {};
+    shown[0] = true;
+    shown[8] = true;
+    shown[14] = true;
+    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) { return EncodeWidgetStatus(b, n, shown); }),
+              Hex("06 0F 01 00 00 00 00 00 00 00 01 00 00 00 00 00 01"));
+}
+
 TEST(ConsoleDatagrams, ABufferTooSmallGetsNothing) {
     struct Row {
         const char* name;

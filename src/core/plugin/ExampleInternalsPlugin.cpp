@@ -136,6 +136,10 @@ void ExampleInternalsPlugin::SendSessionEvent(SessionEventValue value) {
     SendToConsole(scratchBuffer, size);
 }
 
+void ExampleInternalsPlugin::SendEnvironmentPath() {
+    SendToConsole(replyBuffer, EncodeEnvironmentPath(replyBuffer, sizeof replyBuffer, environmentPaths[1]));
+}
+
 void ExampleInternalsPlugin::SendToConsole(const uint8_t* bytes, std::size_t size) {
     if (sendSocket == INVALID_SOCKET || !consoleAddressValid || size == 0) {
         return;

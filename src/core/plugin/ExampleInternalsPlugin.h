@@ -77,6 +77,8 @@ public:
                          TimingInfo& overall, TimingInfo& category);
 
     void SendSessionEvent(SessionEventValue value);
+    // Built in a buffer of its own: 1024 bytes do not fit scratchBuffer.
+    void SendEnvironmentPath();
 
     void LogLine(LogMode mode, const char* text) const { debugLog.Line(mode, text); }
     void LogString(LogMode mode, const char* format, const char* text) const {
@@ -182,6 +184,7 @@ public:
     uint16_t listenPort = 0;
     bool stopListener = false;
     uint8_t scratchBuffer[1000] = {};
+    uint8_t replyBuffer[kEnvironmentPathMessageSize] = {};
 
 private:
     void ShutdownOnce();
