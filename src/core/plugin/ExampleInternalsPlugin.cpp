@@ -4,10 +4,12 @@
 #include <new>
 
 #include "core/plugin/CallbackGuard.h"
+#include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
 
-ExampleInternalsPlugin::ExampleInternalsPlugin() = default;
+ExampleInternalsPlugin::ExampleInternalsPlugin() { replayActive = false; }
 
 ExampleInternalsPlugin::~ExampleInternalsPlugin() {
     GuardedCall(debugLog, "~ExampleInternalsPlugin", [&] { ShutdownOnce(); });
@@ -38,10 +40,40 @@ void ExampleInternalsPlugin::ShutdownOnce() {
     }
     focusedDriver = nullptr;
     active = false;
+    DeleteWidgets();
     if (socketsStarted) {
         platform::StopSockets();
         socketsStarted = false;
     }
+}
+
+void ExampleInternalsPlugin::CreateWidgets() {
+    LogLine(LogMode::Append, "Creating Widgets ....");
+    widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
+    LogLine(LogMode::Append, "Widgets Created.");
+}
+
+void ExampleInternalsPlugin::DeleteWidgets() {
+    driverDetail.reset();
+    widgetTower.reset();
+}
+
+void ExampleInternalsPlugin::RearmWidgets() {
+    widgetTower->common.initialized = false;
+    driverDetail->common.initialized = false;
+    resources.designHeight = 0;
+}
+
+void ExampleInternalsPlugin::SendWidgetStatus() {
+    if (!WidgetsExist() || !driverDetail->common.initialized) {
+        return;
+    }
+    // By remote number: 0 the Driver Panel, 8 the Tower; widgets not built report hidden.
+    bool shown[kRemoteWidgetCount] = {};
+    shown[0] = !driverDetail->common.Profile(activeProfile).hide;
+    shown[8] = widgetTower && !widgetTower->common.Profile(activeProfile).hide;
+    SendToConsole(scratchBuffer, EncodeWidgetStatus(scratchBuffer, sizeof scratchBuffer, shown));
 }
 
 void ExampleInternalsPlugin::StartSession() {

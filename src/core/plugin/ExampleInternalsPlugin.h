@@ -20,6 +20,9 @@
 
 namespace orvane {
 
+class DriverDetail;
+class WidgetTower;
+
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
 
@@ -66,9 +69,8 @@ public:
     // Settings and the core's profile keys; creates the widgets or re-arms them.
     void LoadUI();
 
-    // The widgets exist once the Driver Panel, built last, is there. No widget is built
-    // yet, so every step that touches one is skipped.
-    bool WidgetsExist() const { return false; }
+    // The widgets exist once the Driver Panel, built last, is there.
+    bool WidgetsExist() const { return driverDetail != nullptr; }
 
     // The car's record, built from the mapping files the first time the car or a new
     // driver in it is seen.
@@ -77,6 +79,8 @@ public:
                          TimingInfo& overall, TimingInfo& category);
 
     void SendSessionEvent(SessionEventValue value);
+    // Which widgets the active profile shows; only once the widgets are configured.
+    void SendWidgetStatus();
     // Built in a buffer of its own: 1024 bytes do not fit scratchBuffer.
     void SendEnvironmentPath();
 
@@ -147,6 +151,10 @@ public:
     // the next frame.
     DrawingResources resources;
 
+    // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<WidgetTower> widgetTower;
+    std::unique_ptr<DriverDetail> driverDetail;
+
     // Driver and timing model.
     DriverInfoTable driverInfoTable;
     CategoryTimingTable categoryTimingTable;
@@ -188,6 +196,12 @@ public:
 
 private:
     void ShutdownOnce();
+    void CreateWidgets();
+    void DeleteWidgets();
+    // The widgets are configured again on the next frame, not built again.
+    void RearmWidgets();
+    void InitializeWidgets(const ScreenInfoV01& screen);
+    void RenderWidgets(const ScreenInfoV01& screen);
     // Everything created on the host's device goes before the device is reset or ends.
     void ReleaseDeviceObjects();
     void LoadConsoleLink();

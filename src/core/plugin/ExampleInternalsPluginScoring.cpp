@@ -3,6 +3,8 @@
 #include "console/ConsoleDatagrams.h"
 #include "core/plugin/CallbackGuard.h"
 #include "core/plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
 
@@ -54,6 +56,9 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
         for (int32_t i = 0; i < cars; ++i) {
             ScoringSecondPass(info.mVehicle[i]);
+        }
+        if (WidgetsExist()) {
+            widgetTower->Update(info, byPlace);
         }
 
         if (pluginClock > lastRankingSend + rankingSendPeriod) {
@@ -171,6 +176,10 @@ void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehi
 
     if (focusedSlotId == -1 && vehicle.mIsPlayer) {
         focusedSlotId = vehicle.mID;
+    }
+    if (focusedSlotId == vehicle.mID && WidgetsExist()) {
+        focusedDriver = &record;
+        driverDetail->Update(vehicle, record, category);
     }
     if (pendingPlace > 0 && vehicle.mPlace == pendingPlace) {
         pendingPlace = 0;

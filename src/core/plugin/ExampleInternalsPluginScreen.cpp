@@ -1,10 +1,29 @@
+#include <cstring>
+
 #include "core/plugin/CallbackGuard.h"
 #include "core/plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
 
 namespace {
+
+constexpr uint8_t kLocationMonitor = 2;
 constexpr uint8_t kLocationOnTrack = 3;
+constexpr char kReplayPage[] = "REPLAY_FULLSCREEN";
+
+// On track, or on the monitor's full-screen replay page (a longer page name that starts
+// with it counts too). The page is read no further than its field.
+bool LocationDrawn(const ScreenInfoV01& screen) {
+    if (screen.mOptionsLocation == kLocationOnTrack) {
+        return true;
+    }
+    constexpr std::size_t kPrefix = sizeof kReplayPage - 1;
+    static_assert(kPrefix <= sizeof screen.mOptionsPage, "the page field holds the prefix");
+    return screen.mOptionsLocation == kLocationMonitor && std::strncmp(screen.mOptionsPage, kReplayPage, kPrefix) == 0;
+}
+
 } // namespace
 
 void ExampleInternalsPlugin::InitScreen(const ScreenInfoV01& screen) {
@@ -25,6 +44,10 @@ void ExampleInternalsPlugin::PreReset(const ScreenInfoV01&) {
         screenReady = false;
         // The host's reset fails while any default-pool object exists.
         ReleaseDeviceObjects();
+        if (WidgetsExist()) {
+            DeleteWidgets();
+            LoadUI();
+        }
     });
 }
 
@@ -49,8 +72,31 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
         if (!displayOnMonitor && screen.mOptionsLocation != kLocationOnTrack) {
             return;
         }
+        if (WidgetsExist()) {
+            if (!driverDetail->common.initialized) {
+                InitializeWidgets(screen);
+            } else if (LocationDrawn(screen)) {
+                RenderWidgets(screen);
+            }
+        }
         LogLine(LogMode::Append, "EXIT RenderScreenBeforeOverlays");
     });
+}
+
+void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
+    LogLine(LogMode::Append, "Initializing Widgets...");
+    driverDetail->Initialize(screen, resources);
+    widgetTower->Initialize(screen, resources);
+    LogLine(LogMode::Append, "Widgets Initialized.");
+    SendWidgetStatus();
+}
+
+void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
+    LogLine(LogMode::Append, "Rendering driverDetail...");
+    driverDetail->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetTower...");
+    widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable, activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering done");
 }
 
 void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01&) {

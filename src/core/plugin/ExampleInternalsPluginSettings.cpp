@@ -158,10 +158,9 @@ void ExampleInternalsPlugin::LoadUI() {
         ReadProfileInt(settingsFile, "Keyboard.DriverTiming", "PinUnpin.key.virtualCode", 0);
 
     if (WidgetsExist()) {
-        resources.designHeight = 0;
+        RearmWidgets();
     } else {
-        LogLine(LogMode::Append, "Creating Widgets ....");
-        LogLine(LogMode::Append, "Widgets Created.");
+        CreateWidgets();
     }
 
     LoadConsoleLink();

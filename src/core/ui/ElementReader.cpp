@@ -148,7 +148,7 @@ void ElementReader::ElementVariant(const char* section, const PictureTable& tabl
         return;
     }
     TextVariant(section, base.text, element.text);
-    ImageVariant(section, "image", table, base.image, element.image);
+    Image(section, "image", table, element.image);
 }
 
 } // namespace orvane

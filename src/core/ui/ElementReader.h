@@ -53,6 +53,8 @@ public:
 
     // "available", then text and image when available: the usual element section.
     void Element(const char* section, const PictureTable& table, WidgetElement& element) const;
+    // As Element, with the text a variant of base's text (its picture is its own, with
+    // the usual position defaults).
     void ElementVariant(const char* section, const PictureTable& table, const WidgetElement& base,
                         WidgetElement& element) const;
 

@@ -42,4 +42,10 @@ inline int32_t DriverOrConfigured(int32_t driverId, int32_t configuredId) {
     return driverId != -1 ? driverId : configuredId;
 }
 
+// As above, a driver's id outside the table of tableSize entries counting as none, so
+// the configured picture or colour is drawn instead of nothing.
+inline int32_t DriverOrConfigured(int32_t driverId, int32_t configuredId, int32_t tableSize) {
+    return driverId >= 0 && driverId < tableSize ? driverId : configuredId;
+}
+
 } // namespace orvane

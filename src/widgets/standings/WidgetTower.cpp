@@ -1,0 +1,147 @@
+#include "widgets/standings/WidgetTower.h"
+
+#include <cstdio>
+
+#include "core/model/DriverInfo.h"
+#include "core/ui/DrawingResources.h"
+#include "core/ui/ElementReader.h"
+#include "core/ui/FormatTime.h"
+#include "core/ui/WidgetDraw.h"
+
+namespace orvane {
+
+namespace {
+constexpr const char* kSection = "Tower";
+constexpr int32_t kDefaultLinePitch = 16;
+constexpr int32_t kDefaultDriverCount = 10;
+constexpr double kKilometresPerHourPerMetrePerSecond = 3.6;
+} // namespace
+
+WidgetTower::WidgetTower(const char* baseFolder, const char* uiFile) {
+    common.Construct(baseFolder, uiFile, "Tower", kSection);
+}
+
+void WidgetTower::Initialize(const ScreenInfoV01&, const DrawingResources& resources) {
+    if (!common.available) {
+        common.initialized = true;
+        return;
+    }
+    common.ScaleProfiles(resources.scaleX, resources.scaleY);
+    ElementReader reader(common.widgetFile, resources.scaleX, resources.scaleY);
+    reader.SetOrigin(kSection, 0, 0);
+    useCategoryFontColorForNumber = reader.Flag(kSection, "use.category.font.color.for.car.number.field");
+    reader.MainImage(kSection, resources.images, mainImage);
+    newLineOffsetY = reader.ScaledY(reader.Int(kSection, "new.line.offsetY", kDefaultLinePitch), false);
+    driverCount = reader.Int(kSection, "driver.count", kDefaultDriverCount);
+
+    // The bar's picture is read whatever its "available" says.
+    lineBackground.available = reader.Available("Tower.Line.Background");
+    reader.Image("Tower.Line.Background", "image", resources.images, lineBackground.image);
+
+    reader.Element("Tower.Place", resources.images, place);
+    firstAllCat.available = false;
+    firstInCat.available = false;
+    if (place.available) {
+        reader.ElementVariant("Tower.FirstAllCat", resources.images, place, firstAllCat);
+        reader.ElementVariant("Tower.FirstInCat", resources.images, place, firstInCat);
+    }
+
+    driverName.available = reader.Available("Tower.DriverName");
+    if (driverName.available) {
+        reader.Text("Tower.DriverName", driverName.text, ElementReader::kUnplaced);
+        useThreeLetter = reader.Flag("Tower.DriverName", "useThreeLetter");
+    }
+
+    reader.Element("Tower.Category", resources.images, category);
+    if (category.available) {
+        defaultFontColorId = category.text.fontColorId;
+        if (category.image.imageId != -1) {
+            defaultImageColorId = category.image.colorId;
+        }
+    }
+
+    number.available = reader.Available("Tower.Number");
+    if (number.available) {
+        reader.Text("Tower.Number", number.text, ElementReader::kUnplaced);
+    }
+    data.available = reader.Available("Tower.Data");
+    if (data.available) {
+        reader.Text("Tower.Data", data.text, ElementReader::kUnplaced);
+        reader.Image("Tower.Data", "image", resources.images, data.image);
+    }
+    common.initialized = true;
+}
+
+void WidgetTower::Update(const ScoringInfoV01& info, const ByPlaceTable&) {
+    if (common.available) {
+        vehicleCount = info.mNumVehicles;
+    }
+}
+
+void WidgetTower::FormatData(const StandingsRow& row) {
+    const DriverInfo& driver = *row.driver;
+    switch (dataMode) {
+    case 1: walk.DataText(row, rowText, sizeof rowText); break;
+    case 2: std::snprintf(rowText, sizeof rowText, driver.pitStops < 2 ? "%d Pit" : "%d Pits", static_cast<int>(driver.pitStops)); break;
+    case 3: std::snprintf(rowText, sizeof rowText, "%d Laps", static_cast<int>(driver.totalLaps)); break;
+    case 4: std::snprintf(rowText, sizeof rowText, "%.3f km/h", driver.topSpeed * kKilometresPerHourPerMetrePerSecond); break;
+    case 5:
+        if (driver.lastLap <= 0.0) {
+            std::snprintf(rowText, sizeof rowText, "%s", kNoTime);
+        } else {
+            std::snprintf(rowText, sizeof rowText, "%s", FormatTime(driver.lastLap, false, false, true, true).c_str());
+        }
+        break;
+    default: std::snprintf(rowText, sizeof rowText, "%s", row.numberText); break;
+    }
+}
+
+void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, DrawingResources& resources,
+                         const ByPlaceTable& byPlace, const CategoryTimingTable& categories,
+                         int32_t activeCategoryIndex) {
+    if (!common.Visible(profile)) {
+        return;
+    }
+    const WidgetProfile& shown = common.Profile(profile);
+    DrawImage(mainImage, resources.images, resources, OffsetOf(shown));
+
+    walk.Begin(byPlace, vehicleCount, categories, activeCategoryIndex, gapToLeader, isRace);
+    StandingsRow row;
+    for (int32_t drawn = 0; walk.Next(row, driverCount); ++drawn) {
+        const DriverInfo& driver = *row.driver;
+        const DrawOffset offset = OffsetOf(shown, static_cast<double>(drawn) * newLineOffsetY);
+        if (lineBackground.available) {
+            DrawImage(lineBackground.image, resources.images, resources, offset);
+        }
+        if (place.available) {
+            const PlaceKind kind = CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
+            const WidgetElement& chosen =
+                kind == PlaceKind::FirstAllCat ? firstAllCat : (kind == PlaceKind::FirstInCat ? firstInCat : place);
+            DrawImage(chosen.image, resources.images, resources, offset);
+            DrawText(chosen.text, row.numberText, resources, offset);
+        }
+        if (driverName.available) {
+            DrawText(driverName.text, useThreeLetter ? driver.threeLetterCode : driver.displayName, resources, offset);
+        }
+        int32_t numberColorId = number.text.fontColorId;
+        if (category.available) {
+            const int32_t textColorId = DriverOrConfigured(driver.categoryTextColorId, defaultFontColorId);
+            if (useCategoryFontColorForNumber) {
+                numberColorId = textColorId;
+            }
+            const int32_t imageColorId = DriverOrConfigured(driver.categoryImageColorId, defaultImageColorId);
+            DrawImage(category.image, imageColorId, resources.images, resources, offset);
+            DrawText(category.text, textColorId, driver.categoryName, resources, offset);
+        }
+        if (number.available) {
+            DrawText(number.text, numberColorId, driver.carNumber, resources, offset);
+        }
+        if (data.available && dataMode > 0) {
+            FormatData(row);
+            DrawImage(data.image, resources.images, resources, offset);
+            DrawText(data.text, rowText, resources, offset);
+        }
+    }
+}
+
+} // namespace orvane
