@@ -46,24 +46,24 @@ void TestWidget::Render(int32_t profile, DrawingResources& resources, int32_t dr
         return;
     }
     const DrawOffset offset = OffsetOf(Profile(profile));
-    DrawImage(image, resources.images, resources, offset);
+    DrawImageElement(image, resources.images, resources, offset);
     if (label.available) {
-        DrawImage(label.image, resources.images, resources, offset);
-        DrawText(label.text, "Label", resources, offset);
+        DrawImageElement(label.image, resources.images, resources, offset);
+        DrawTextElement(label.text, "Label", resources, offset);
     }
     if (labelVariant.available) {
-        DrawImage(labelVariant.image, resources.images, resources, offset);
-        DrawText(labelVariant.text, "Variant", resources, offset);
+        DrawImageElement(labelVariant.image, resources.images, resources, offset);
+        DrawTextElement(labelVariant.text, "Variant", resources, offset);
     }
     if (markAvailable) {
-        DrawImage(mark, resources.images, resources, offset);
+        DrawImageElement(mark, resources.images, resources, offset);
     }
     // Without a configured avatar there is no position or size to draw a driver's at.
     if (avatarAvailable && avatar.imageId != -1) {
         ImageElement shown = avatar;
         shown.imageId =
             DriverOrConfigured(driverAvatarId, avatar.imageId, DrawingResources::kPictureCount);
-        DrawImage(shown, resources.avatars, resources, offset);
+        DrawImageElement(shown, resources.avatars, resources, offset);
     }
 }
 

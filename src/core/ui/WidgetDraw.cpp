@@ -6,12 +6,12 @@
 
 namespace orvane {
 
-void DrawImage(const ImageElement& image, std::array<Sprite, 200>& table, const DrawingResources& resources,
+void DrawImageElement(const ImageElement& image, std::array<Sprite, 200>& table, const DrawingResources& resources,
                DrawOffset offset) {
-    DrawImage(image, image.colorId, table, resources, offset);
+    DrawImageElement(image, image.colorId, table, resources, offset);
 }
 
-void DrawImage(const ImageElement& image, int32_t colorId, std::array<Sprite, 200>& table,
+void DrawImageElement(const ImageElement& image, int32_t colorId, std::array<Sprite, 200>& table,
                const DrawingResources& resources, DrawOffset offset) {
     Sprite* sprite = DrawingResources::Picture(table, image.imageId);
     if (sprite == nullptr || !sprite->loaded) {
@@ -22,11 +22,11 @@ void DrawImage(const ImageElement& image, int32_t colorId, std::array<Sprite, 20
     sprite->Draw(resources.Color(colorId, kNoColorDrawn));
 }
 
-void DrawText(const TextElement& text, const char* value, const DrawingResources& resources, DrawOffset offset) {
-    DrawText(text, text.fontColorId, value, resources, offset);
+void DrawTextElement(const TextElement& text, const char* value, const DrawingResources& resources, DrawOffset offset) {
+    DrawTextElement(text, text.fontColorId, value, resources, offset);
 }
 
-void DrawText(const TextElement& text, int32_t fontColorId, const char* value, const DrawingResources& resources,
+void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* value, const DrawingResources& resources,
               DrawOffset offset) {
     ID3DXFont* font = resources.Font(text.fontId);
     if (font == nullptr || value == nullptr) {

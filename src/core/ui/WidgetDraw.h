@@ -27,14 +27,14 @@ inline DrawOffset OffsetOf(const WidgetProfile& profile, double extraY = 0.0) {
     return {profile.offsetX, profile.offsetY + extraY};
 }
 
-void DrawImage(const ImageElement& image, std::array<Sprite, 200>& table, const DrawingResources& resources,
+void DrawImageElement(const ImageElement& image, std::array<Sprite, 200>& table, const DrawingResources& resources,
                DrawOffset offset);
 // A colour id given instead of the element's own (a driver's category colour).
-void DrawImage(const ImageElement& image, int32_t colorId, std::array<Sprite, 200>& table,
+void DrawImageElement(const ImageElement& image, int32_t colorId, std::array<Sprite, 200>& table,
                const DrawingResources& resources, DrawOffset offset);
 
-void DrawText(const TextElement& text, const char* value, const DrawingResources& resources, DrawOffset offset);
-void DrawText(const TextElement& text, int32_t fontColorId, const char* value, const DrawingResources& resources,
+void DrawTextElement(const TextElement& text, const char* value, const DrawingResources& resources, DrawOffset offset);
+void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* value, const DrawingResources& resources,
               DrawOffset offset);
 
 // The id a driver's record gives, or the configured one when the driver has none.

@@ -107,39 +107,39 @@ void DriverDetail::Render(int32_t profile, const ScreenInfoV01&, DrawingResource
         return;
     }
     const DrawOffset offset = OffsetOf(common.Profile(profile));
-    DrawImage(image, resources.images, resources, offset);
+    DrawImageElement(image, resources.images, resources, offset);
     if (place.available) {
         if (placeNumber == 1 && firstAllCat.available) {
-            DrawImage(firstAllCat.image, resources.images, resources, offset);
-            DrawText(firstAllCat.text, placeText, resources, offset);
+            DrawImageElement(firstAllCat.image, resources.images, resources, offset);
+            DrawTextElement(firstAllCat.text, placeText, resources, offset);
         } else if (firstInCategory && firstInCat.available) {
-            DrawImage(firstInCat.image, resources.images, resources, offset);
-            DrawText(firstInCat.text, placeText, resources, offset);
+            DrawImageElement(firstInCat.image, resources.images, resources, offset);
+            DrawTextElement(firstInCat.text, placeText, resources, offset);
         } else {
-            DrawText(place.text, placeText, resources, offset);
+            DrawTextElement(place.text, placeText, resources, offset);
         }
     }
     if (name.available) {
         if (configuredAvatarId != -1) {
-            DrawImage(avatar, resources.avatars, resources, offset);
+            DrawImageElement(avatar, resources.avatars, resources, offset);
         }
-        DrawText(name.text, nameText, resources, offset);
+        DrawTextElement(name.text, nameText, resources, offset);
     }
     if (team.available) {
-        DrawText(team.text, teamText, resources, offset);
+        DrawTextElement(team.text, teamText, resources, offset);
     }
     if (category.available) {
-        DrawImage(category.image, resources.images, resources, offset);
-        DrawText(category.text, categoryText, resources, offset);
+        DrawImageElement(category.image, resources.images, resources, offset);
+        DrawTextElement(category.text, categoryText, resources, offset);
     }
     if (className.available) {
         if (configuredLogoId != -1) {
-            DrawImage(logo, resources.logos, resources, offset);
+            DrawImageElement(logo, resources.logos, resources, offset);
         }
-        DrawText(className.text, classText, resources, offset);
+        DrawTextElement(className.text, classText, resources, offset);
     }
     if (number.available) {
-        DrawText(number.text, numberText, resources, offset);
+        DrawTextElement(number.text, numberText, resources, offset);
     }
 }
 

@@ -103,7 +103,7 @@ void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, Dra
         return;
     }
     const WidgetProfile& shown = common.Profile(profile);
-    DrawImage(mainImage, resources.images, resources, OffsetOf(shown));
+    DrawImageElement(mainImage, resources.images, resources, OffsetOf(shown));
 
     walk.Begin(byPlace, vehicleCount, categories, activeCategoryIndex, gapToLeader, isRace);
     StandingsRow row;
@@ -111,17 +111,17 @@ void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, Dra
         const DriverInfo& driver = *row.driver;
         const DrawOffset offset = OffsetOf(shown, static_cast<double>(drawn) * newLineOffsetY);
         if (lineBackground.available) {
-            DrawImage(lineBackground.image, resources.images, resources, offset);
+            DrawImageElement(lineBackground.image, resources.images, resources, offset);
         }
         if (place.available) {
             const PlaceKind kind = CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
             const WidgetElement& chosen =
                 kind == PlaceKind::FirstAllCat ? firstAllCat : (kind == PlaceKind::FirstInCat ? firstInCat : place);
-            DrawImage(chosen.image, resources.images, resources, offset);
-            DrawText(chosen.text, row.numberText, resources, offset);
+            DrawImageElement(chosen.image, resources.images, resources, offset);
+            DrawTextElement(chosen.text, row.numberText, resources, offset);
         }
         if (driverName.available) {
-            DrawText(driverName.text, useThreeLetter ? driver.threeLetterCode : driver.displayName, resources, offset);
+            DrawTextElement(driverName.text, useThreeLetter ? driver.threeLetterCode : driver.displayName, resources, offset);
         }
         int32_t numberColorId = number.text.fontColorId;
         if (category.available) {
@@ -130,16 +130,16 @@ void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, Dra
                 numberColorId = textColorId;
             }
             const int32_t imageColorId = DriverOrConfigured(driver.categoryImageColorId, defaultImageColorId);
-            DrawImage(category.image, imageColorId, resources.images, resources, offset);
-            DrawText(category.text, textColorId, driver.categoryName, resources, offset);
+            DrawImageElement(category.image, imageColorId, resources.images, resources, offset);
+            DrawTextElement(category.text, textColorId, driver.categoryName, resources, offset);
         }
         if (number.available) {
-            DrawText(number.text, numberColorId, driver.carNumber, resources, offset);
+            DrawTextElement(number.text, numberColorId, driver.carNumber, resources, offset);
         }
         if (data.available && dataMode > 0) {
             FormatData(row);
-            DrawImage(data.image, resources.images, resources, offset);
-            DrawText(data.text, rowText, resources, offset);
+            DrawImageElement(data.image, resources.images, resources, offset);
+            DrawTextElement(data.text, rowText, resources, offset);
         }
     }
 }
