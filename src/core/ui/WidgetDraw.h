@@ -27,23 +27,20 @@ inline DrawOffset OffsetOf(const WidgetProfile& profile, double extraY = 0.0) {
     return {profile.offsetX, profile.offsetY + extraY};
 }
 
-void DrawImageElement(const ImageElement& image, std::array<Sprite, 200>& table, const DrawingResources& resources,
-               DrawOffset offset);
+void DrawImageElement(const ImageElement& image, std::array<Sprite, 200>& table,
+                      const DrawingResources& resources, DrawOffset offset);
 // A colour id given instead of the element's own (a driver's category colour).
 void DrawImageElement(const ImageElement& image, int32_t colorId, std::array<Sprite, 200>& table,
-               const DrawingResources& resources, DrawOffset offset);
+                      const DrawingResources& resources, DrawOffset offset);
 
-void DrawTextElement(const TextElement& text, const char* value, const DrawingResources& resources, DrawOffset offset);
-void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* value, const DrawingResources& resources,
-              DrawOffset offset);
+void DrawTextElement(const TextElement& text, const char* value, const DrawingResources& resources,
+                     DrawOffset offset);
+void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* value,
+                     const DrawingResources& resources, DrawOffset offset);
 
-// The id a driver's record gives, or the configured one when the driver has none.
-inline int32_t DriverOrConfigured(int32_t driverId, int32_t configuredId) {
-    return driverId != -1 ? driverId : configuredId;
-}
-
-// As above, a driver's id outside the table of tableSize entries counting as none, so
-// the configured picture or colour is drawn instead of nothing.
+// The id a driver's record gives, or the configured one when the driver has none: an id
+// outside the table of tableSize entries counts as none, so the configured picture or
+// colour is drawn instead of nothing.
 inline int32_t DriverOrConfigured(int32_t driverId, int32_t configuredId, int32_t tableSize) {
     return driverId >= 0 && driverId < tableSize ? driverId : configuredId;
 }

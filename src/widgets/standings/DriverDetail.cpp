@@ -31,7 +31,8 @@ void DriverDetail::Initialize(const ScreenInfoV01&, const DrawingResources& reso
     common.ScaleProfiles(resources.scaleX, resources.scaleY);
     ElementReader reader(common.widgetFile, resources.scaleX, resources.scaleY);
     reader.SetOrigin(kSection, kOriginLeft, kOriginTop);
-    useCategoryFontColorForNumber = reader.Flag(kSection, "use.category.font.color.for.car.number.field");
+    useCategoryFontColorForNumber =
+        reader.Flag(kSection, "use.category.font.color.for.car.number.field");
     reader.MainImage(kSection, resources.images, image);
 
     number.available = reader.Available("Driver Panel.Number");
@@ -71,7 +72,8 @@ void DriverDetail::Initialize(const ScreenInfoV01&, const DrawingResources& reso
     common.initialized = true;
 }
 
-void DriverDetail::Update(const VehicleScoringInfoV01& vehicle, const DriverInfo& driver, const TimingInfo& categoryTiming) {
+void DriverDetail::Update(const VehicleScoringInfoV01& vehicle, const DriverInfo& driver,
+                          const TimingInfo& categoryTiming) {
     if (!common.available) {
         return;
     }
@@ -79,7 +81,8 @@ void DriverDetail::Update(const VehicleScoringInfoV01& vehicle, const DriverInfo
     firstInCategory = categoryTiming.leaderSlotId == vehicle.mID;
     std::snprintf(placeText, sizeof placeText, "%d", static_cast<int>(placeNumber));
     if (name.available) {
-        avatar.imageId = DriverOrConfigured(driver.avatarId, configuredAvatarId);
+        avatar.imageId = DriverOrConfigured(driver.avatarId, configuredAvatarId,
+                                            DrawingResources::kPictureCount);
         CopyText(nameText, driver.displayName);
     }
     if (number.available) {
@@ -89,15 +92,20 @@ void DriverDetail::Update(const VehicleScoringInfoV01& vehicle, const DriverInfo
         CopyText(teamText, driver.team);
     }
     if (category.available) {
-        category.text.fontColorId = DriverOrConfigured(driver.categoryTextColorId, configuredCategoryTextColorId);
+        category.text.fontColorId =
+            DriverOrConfigured(driver.categoryTextColorId, configuredCategoryTextColorId,
+                               DrawingResources::kColorCount);
         if (useCategoryFontColorForNumber) {
             number.text.fontColorId = category.text.fontColorId;
         }
-        category.image.colorId = DriverOrConfigured(driver.categoryImageColorId, configuredCategoryImageColorId);
+        category.image.colorId =
+            DriverOrConfigured(driver.categoryImageColorId, configuredCategoryImageColorId,
+                               DrawingResources::kColorCount);
         CopyText(categoryText, driver.categoryName);
     }
     if (className.available) {
-        logo.imageId = DriverOrConfigured(driver.classLogoId, configuredLogoId);
+        logo.imageId = DriverOrConfigured(driver.classLogoId, configuredLogoId,
+                                          DrawingResources::kPictureCount);
         CopyText(classText, driver.className);
     }
 }

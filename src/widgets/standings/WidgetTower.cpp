@@ -29,9 +29,11 @@ void WidgetTower::Initialize(const ScreenInfoV01&, const DrawingResources& resou
     common.ScaleProfiles(resources.scaleX, resources.scaleY);
     ElementReader reader(common.widgetFile, resources.scaleX, resources.scaleY);
     reader.SetOrigin(kSection, 0, 0);
-    useCategoryFontColorForNumber = reader.Flag(kSection, "use.category.font.color.for.car.number.field");
+    useCategoryFontColorForNumber =
+        reader.Flag(kSection, "use.category.font.color.for.car.number.field");
     reader.MainImage(kSection, resources.images, mainImage);
-    newLineOffsetY = reader.ScaledY(reader.Int(kSection, "new.line.offsetY", kDefaultLinePitch), false);
+    newLineOffsetY =
+        reader.ScaledY(reader.Int(kSection, "new.line.offsetY", kDefaultLinePitch), false);
     driverCount = reader.Int(kSection, "driver.count", kDefaultDriverCount);
 
     // The bar's picture is read whatever its "available" says.
@@ -81,24 +83,37 @@ void WidgetTower::Update(const ScoringInfoV01& info, const ByPlaceTable&) {
 void WidgetTower::FormatData(const StandingsRow& row) {
     const DriverInfo& driver = *row.driver;
     switch (dataMode) {
-    case 1: walk.DataText(row, rowText, sizeof rowText); break;
-    case 2: std::snprintf(rowText, sizeof rowText, driver.pitStops < 2 ? "%d Pit" : "%d Pits", static_cast<int>(driver.pitStops)); break;
-    case 3: std::snprintf(rowText, sizeof rowText, "%d Laps", static_cast<int>(driver.totalLaps)); break;
-    case 4: std::snprintf(rowText, sizeof rowText, "%.3f km/h", driver.topSpeed * kKilometresPerHourPerMetrePerSecond); break;
+    case 1:
+        walk.DataText(row, rowText, sizeof rowText);
+        break;
+    case 2:
+        std::snprintf(rowText, sizeof rowText, driver.pitStops < 2 ? "%d Pit" : "%d Pits",
+                      static_cast<int>(driver.pitStops));
+        break;
+    case 3:
+        std::snprintf(rowText, sizeof rowText, "%d Laps", static_cast<int>(driver.totalLaps));
+        break;
+    case 4:
+        std::snprintf(rowText, sizeof rowText, "%.3f km/h",
+                      driver.topSpeed * kKilometresPerHourPerMetrePerSecond);
+        break;
     case 5:
         if (driver.lastLap <= 0.0) {
             std::snprintf(rowText, sizeof rowText, "%s", kNoTime);
         } else {
-            std::snprintf(rowText, sizeof rowText, "%s", FormatTime(driver.lastLap, false, false, true, true).c_str());
+            std::snprintf(rowText, sizeof rowText, "%s",
+                          FormatTime(driver.lastLap, false, false, true, true).c_str());
         }
         break;
-    default: std::snprintf(rowText, sizeof rowText, "%s", row.numberText); break;
+    default:
+        std::snprintf(rowText, sizeof rowText, "%s", row.numberText);
+        break;
     }
 }
 
-void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, DrawingResources& resources,
-                         const ByPlaceTable& byPlace, const CategoryTimingTable& categories,
-                         int32_t activeCategoryIndex) {
+void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace,
+                         DrawingResources& resources, const ByPlaceTable& byPlace,
+                         const CategoryTimingTable& categories, int32_t activeCategoryIndex) {
     if (!common.Visible(profile)) {
         return;
     }
@@ -114,22 +129,29 @@ void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace, Dra
             DrawImageElement(lineBackground.image, resources.images, resources, offset);
         }
         if (place.available) {
-            const PlaceKind kind = CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
+            const PlaceKind kind =
+                CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
             const WidgetElement& chosen =
-                kind == PlaceKind::FirstAllCat ? firstAllCat : (kind == PlaceKind::FirstInCat ? firstInCat : place);
+                kind == PlaceKind::FirstAllCat
+                    ? firstAllCat
+                    : (kind == PlaceKind::FirstInCat ? firstInCat : place);
             DrawImageElement(chosen.image, resources.images, resources, offset);
             DrawTextElement(chosen.text, row.numberText, resources, offset);
         }
         if (driverName.available) {
-            DrawTextElement(driverName.text, useThreeLetter ? driver.threeLetterCode : driver.displayName, resources, offset);
+            DrawTextElement(driverName.text,
+                            useThreeLetter ? driver.threeLetterCode : driver.displayName, resources,
+                            offset);
         }
         int32_t numberColorId = number.text.fontColorId;
         if (category.available) {
-            const int32_t textColorId = DriverOrConfigured(driver.categoryTextColorId, defaultFontColorId);
+            const int32_t textColorId = DriverOrConfigured(
+                driver.categoryTextColorId, defaultFontColorId, DrawingResources::kColorCount);
             if (useCategoryFontColorForNumber) {
                 numberColorId = textColorId;
             }
-            const int32_t imageColorId = DriverOrConfigured(driver.categoryImageColorId, defaultImageColorId);
+            const int32_t imageColorId = DriverOrConfigured(
+                driver.categoryImageColorId, defaultImageColorId, DrawingResources::kColorCount);
             DrawImageElement(category.image, imageColorId, resources.images, resources, offset);
             DrawTextElement(category.text, textColorId, driver.categoryName, resources, offset);
         }
