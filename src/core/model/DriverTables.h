@@ -25,10 +25,22 @@ using ByPlaceTable = std::array<DriverInfo, kPlaceCount>;
 
 // "C_" followed by the group. The group is read to at most 32 characters, so a field
 // that lost its terminator still gives a bounded key; the case of letters is kept.
+inline void AssignCategoryKey(std::string& key, const char* categoryGroup) {
+    constexpr std::size_t kGroupWidth = 32;
+    key.assign("C_");
+    std::size_t length = 0;
+    while (categoryGroup != nullptr && length < kGroupWidth && categoryGroup[length] != '\0') {
+        ++length;
+    }
+    key.append(categoryGroup != nullptr ? categoryGroup : "", length);
+}
+
+// As above into a new text (the scoring update and the walk reuse theirs instead, so
+// they allocate nothing once the text has room).
 inline std::string CategoryKey(const char* categoryGroup) {
-    char group[33];
-    CopyText(group, sizeof group, categoryGroup, sizeof group - 1);
-    return std::string("C_") + group;
+    std::string key;
+    AssignCategoryKey(key, categoryGroup);
+    return key;
 }
 
 // Null when the key has no entry; unlike operator[] it never inserts one.

@@ -70,8 +70,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
 }
 
 TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
-    strKey.assign("C_");
-    strKey.append(record.categoryGroup);
+    AssignCategoryKey(strKey, record.categoryGroup);
     return categoryTimingTable[strKey];
 }
 

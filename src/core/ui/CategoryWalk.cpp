@@ -37,11 +37,7 @@ bool CategoryWalk::Next(StandingsRow& row, int32_t rowLimit) {
     while (byPlace != nullptr && nextIndex < rowCount && rowNumber < rowLimit) {
         const int32_t i = nextIndex++;
         const DriverInfo& driver = (*byPlace)[static_cast<std::size_t>(i)];
-        // The group is read to at most 32 characters, as CategoryKey reads it, so a
-        // field without its terminator still gives a bounded key.
-        const char* group = driver.categoryGroup;
-        strKey.assign("C_");
-        strKey.append(group, std::find(group, group + sizeof driver.categoryGroup - 1, '\0'));
+        AssignCategoryKey(strKey, driver.categoryGroup);
         // A group the table does not hold (emptied at a session change) has no leader.
         const TimingInfo* entry = FindCategory(*categories, strKey);
         const bool leadsCategory = entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == driver.slotId;
