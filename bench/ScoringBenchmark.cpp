@@ -26,7 +26,8 @@ struct RaceSnapshots {
         for (int i = 0; i < kCount; ++i) {
             race.Advance(0.2);
             infos.push_back(race.Scoring());
-            vehicles.emplace_back(race.Scoring().mVehicle, race.Scoring().mVehicle + race.Scoring().mNumVehicles);
+            vehicles.emplace_back(race.Scoring().mVehicle,
+                                  race.Scoring().mVehicle + race.Scoring().mNumVehicles);
         }
         for (int i = 0; i < kCount; ++i) {
             infos[i].mVehicle = vehicles[i].data();

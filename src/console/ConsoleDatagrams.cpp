@@ -27,7 +27,8 @@ std::size_t EncodeEnvironmentPath(uint8_t* buffer, std::size_t capacity, const c
     return out.Size();
 }
 
-std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity, const bool (&shown)[kRemoteWidgetCount]) {
+std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity,
+                               const bool (&shown)[kRemoteWidgetCount]) {
     DatagramWriter out(buffer, capacity);
     out.PutU8(static_cast<uint8_t>(ConsoleMessageType::WidgetStatus));
     out.PutU8(static_cast<uint8_t>(kRemoteWidgetCount));

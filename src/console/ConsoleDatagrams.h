@@ -53,7 +53,8 @@ constexpr uint32_t kNoTextColor = 0xFFFFFFFFu;
 // The host's path, zero-filled to 800 bytes, then zeros to 1024.
 std::size_t EncodeEnvironmentPath(uint8_t* buffer, std::size_t capacity, const char* path);
 // shown[k]: the widget with remote number k is shown in the active profile.
-std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity, const bool (&shown)[kRemoteWidgetCount]);
+std::size_t EncodeWidgetStatus(uint8_t* buffer, std::size_t capacity,
+                               const bool (&shown)[kRemoteWidgetCount]);
 
 std::size_t EncodeSessionEvent(uint8_t* buffer, std::size_t capacity, SessionEventValue value);
 

@@ -183,13 +183,16 @@ TEST(ConsoleDatagrams, EnvironmentPathAndWidgetStatus) {
     // A path is always 1024 bytes, nothing of a longer earlier text after its end.
     uint8_t buffer[kEnvironmentPathMessageSize];
     std::memset(buffer, 'X', sizeof buffer);
-    ASSERT_EQ(EncodeEnvironmentPath(buffer, sizeof buffer, "C:\\Sim\\x.JSON"), kEnvironmentPathMessageSize);
-    EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer), Hex("01 " + Text("C:\\Sim\\x.JSON", 800) + "z223"));
+    ASSERT_EQ(EncodeEnvironmentPath(buffer, sizeof buffer, "C:\\Sim\\x.JSON"),
+              kEnvironmentPathMessageSize);
+    EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer),
+              Hex("01 " + Text("C:\\Sim\\x.JSON", 800) + "z223"));
     const std::string longest(800, 'p'); // fills the field: no terminator inside it
     EncodeEnvironmentPath(buffer, sizeof buffer, longest.c_str());
     EXPECT_EQ(buffer[800], 'p');
     EXPECT_EQ(buffer[801], 0);
-    EXPECT_EQ(EncodeEnvironmentPath(buffer, 1000, "x"), 0u) << "1024 bytes never fit a 1000-byte buffer";
+    EXPECT_EQ(EncodeEnvironmentPath(buffer, 1000, "x"), 0u)
+        << "1024 bytes never fit a 1000-byte buffer";
 
     bool shown[kRemoteWidgetCount] = {};
     shown[0] = true;

@@ -136,7 +136,9 @@ const WalkOptions kToLeader = {0, true, true};
 const WalkOptions kInterval = {0, false, true};
 const WalkOptions kQualifying = {0, true, false};
 
-WalkOptions Category(int32_t k, bool gapToLeader = true) { return {k, gapToLeader, true}; }
+WalkOptions Category(int32_t k, bool gapToLeader = true) {
+    return {k, gapToLeader, true};
+}
 
 // Five cars on the lead lap, 0, 1.2, 3.0, 3.5 and 10.0 s behind the leader.
 const std::vector<Car> kLeadLap = {
@@ -146,32 +148,54 @@ const std::vector<Car> kLeadLap = {
 
 // Places 1 to 4 in categories A, B, A, B, each 1.0 s behind the car ahead.
 const std::vector<Car> kTwoCategories = {
-    {1, "A", 0.0, 10, 1000.0}, {2, "B", 1.0, 10, 990.0},
-    {3, "A", 1.0, 10, 980.0},  {4, "B", 1.0, 10, 970.0},
+    {1, "A", 0.0, 10, 1000.0},
+    {2, "B", 1.0, 10, 990.0},
+    {3, "A", 1.0, 10, 980.0},
+    {4, "B", 1.0, 10, 970.0},
 };
 
 // Sorted by car, not by place: a car a lap down in the field can be ahead on the road.
 std::vector<WalkCase> WalkCases() {
     return {
-        {"LeadLapGapsToLeader", kLeadLap, kToLeader,
-         {{0, "Lap 12", 0.0, kAll}, {1, "+1.200", 1.2}, {2, "+3.000", 3.0}, {3, "+3.500", 3.5},
+        {"LeadLapGapsToLeader",
+         kLeadLap,
+         kToLeader,
+         {{0, "Lap 12", 0.0, kAll},
+          {1, "+1.200", 1.2},
+          {2, "+3.000", 3.0},
+          {3, "+3.500", 3.5},
           {4, "+10.000", 10.0}}},
-        {"LeadLapIntervals", kLeadLap, kInterval,
-         {{0, "Lap 12", 0.0, kAll}, {1, "+1.200", 1.2}, {2, "+1.800", 1.8}, {3, "+0.500", 0.5},
+        {"LeadLapIntervals",
+         kLeadLap,
+         kInterval,
+         {{0, "Lap 12", 0.0, kAll},
+          {1, "+1.200", 1.2},
+          {2, "+1.800", 1.8},
+          {3, "+0.500", 0.5},
           {4, "+6.500", 6.5}}},
 
         // The A car between the two B cars counts in the gap to the B leader.
-        {"SecondCategoryGapsToItsLeader", kTwoCategories, Category(2),
+        {"SecondCategoryGapsToItsLeader",
+         kTwoCategories,
+         Category(2),
          {{1, "Lap 10", 0.0, kInCat}, {3, "+2.000", 2.0}}},
-        {"SecondCategoryIntervals", kTwoCategories, Category(2, false),
+        {"SecondCategoryIntervals",
+         kTwoCategories,
+         Category(2, false),
          {{1, "Lap 10", 0.0, kInCat}, {3, "+1.000", 1.0}}},
         // The overall leader keeps FirstAllCat when its own category is selected.
-        {"FirstCategoryKeepsOverallLeader", kTwoCategories, Category(1),
+        {"FirstCategoryKeepsOverallLeader",
+         kTwoCategories,
+         Category(1),
          {{0, "Lap 10", 0.0, kAll}, {2, "+2.000", 2.0}}},
         {"CategoryBeyondTheLast", kTwoCategories, Category(3), {}},
         {"NegativeCategory", kTwoCategories, Category(-1), {}},
-        {"AllCategories", kTwoCategories, kToLeader,
-         {{0, "Lap 10", 0.0, kAll}, {1, "+1.000", 1.0, kInCat}, {2, "+2.000", 2.0},
+        {"AllCategories",
+         kTwoCategories,
+         kToLeader,
+         {{0, "Lap 10", 0.0, kAll},
+          {1, "+1.000", 1.0, kInCat},
+          {2, "+2.000", 2.0},
           {3, "+3.000", 3.0}}},
 
         // Counted from the pitting leader, the third car would be +1 Lap.
@@ -250,18 +274,27 @@ std::vector<WalkCase> WalkCases() {
           {4, kNoTime, 0.0}}},
 
         // No entry: nobody leads a category, row 0 still counts as the first by its index.
-        {"EmptiedTableShowsEveryRow", kTwoCategories, kToLeader,
+        {"EmptiedTableShowsEveryRow",
+         kTwoCategories,
+         kToLeader,
          {{0, "Lap 10", 0.0, kAll}, {1, "+1.000", 1.0}, {2, "+2.000", 2.0}, {3, "+3.000", 3.0}},
          Leaders::Emptied},
-        {"EmptiedTableFirstCategory", kTwoCategories, Category(1),
-         {{0, "Lap 10", 0.0, kAll}, {2, "+2.000", 2.0}}, Leaders::Emptied},
+        {"EmptiedTableFirstCategory",
+         kTwoCategories,
+         Category(1),
+         {{0, "Lap 10", 0.0, kAll}, {2, "+2.000", 2.0}},
+         Leaders::Emptied},
         {"EmptiedTableSecondCategory", kTwoCategories, Category(2), {}, Leaders::Emptied},
         // A car without a slot id does not lead a category whose leader is unset.
         {"UnsetLeaderMatchesNoCar",
-         {{-1, "A", 0.0, 10, 1000.0}, {-1, "B", 1.0, 10, 990.0}}, kToLeader,
-         {{0, "Lap 10", 0.0, kAll}, {1, "+1.000", 1.0}}, Leaders::Reset},
+         {{-1, "A", 0.0, 10, 1000.0}, {-1, "B", 1.0, 10, 990.0}},
+         kToLeader,
+         {{0, "Lap 10", 0.0, kAll}, {1, "+1.000", 1.0}},
+         Leaders::Reset},
         {"UnsetLeaderSelectsNothing",
-         {{-1, "A", 0.0, 10, 1000.0}, {-1, "B", 1.0, 10, 990.0}}, Category(2), {},
+         {{-1, "A", 0.0, 10, 1000.0}, {-1, "B", 1.0, 10, 990.0}},
+         Category(2),
+         {},
          Leaders::Reset},
     };
 }
@@ -310,9 +343,9 @@ TEST(CategoryWalkPlace, FallsBackByAvailability) {
         {Leaders::Reset, false, true, {kPlace, kPlace, kPlace, kPlace}},
     };
     for (const PlaceCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "leaders " << static_cast<int>(c.leaders)
-                                        << " firstAllCat " << c.firstAllCat << " firstInCat "
-                                        << c.firstInCat);
+        SCOPED_TRACE(testing::Message()
+                     << "leaders " << static_cast<int>(c.leaders) << " firstAllCat "
+                     << c.firstAllCat << " firstInCat " << c.firstInCat);
         const auto field = std::make_unique<Field>(kTwoCategories, c.leaders);
         CategoryWalk walk;
         walk.Begin(field->byPlace, field->count, field->table, 0, true, true);
@@ -339,8 +372,14 @@ TEST(CategoryWalkBounds, RowCountIsHeldToTheTable) {
         std::size_t shown;
     };
     const CountCase cases[] = {
-        {3, 3}, {kPlaceCount, kPlaceCount}, {kPlaceCount + 1, kPlaceCount},
-        {1000, kPlaceCount}, {INT32_MAX, kPlaceCount}, {0, 0}, {-1, 0}, {INT32_MIN, 0},
+        {3, 3},
+        {kPlaceCount, kPlaceCount},
+        {kPlaceCount + 1, kPlaceCount},
+        {1000, kPlaceCount},
+        {INT32_MAX, kPlaceCount},
+        {0, 0},
+        {-1, 0},
+        {INT32_MIN, 0},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row count " << c.rowCount);
@@ -372,8 +411,8 @@ TEST(CategoryWalkBounds, StopsAfterRowLimitShownRows) {
         {twoCategories.get(), {2, true, true, 2}, {1, 3}},
     };
     for (const LimitCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "k " << c.options.category << " limit "
-                                        << c.options.rowLimit);
+        SCOPED_TRACE(testing::Message()
+                     << "k " << c.options.category << " limit " << c.options.rowLimit);
         CategoryWalk walk;
         std::vector<int32_t> indices;
         for (const Shown& shown : Walk(walk, *c.field, c.options, c.field->count)) {

@@ -34,6 +34,12 @@ public:
     // Writes the last frame drawn as a PNG file.
     bool SaveFrame(const std::string& path);
 
+    // Whether the device keeps a log of each frame's drawing calls: only the stand-in.
+    bool KeepsDrawLog() const;
+    // Writes the last frame's draw log as text (DrawLogLine.h); false with Error() where
+    // there is none or the file cannot be written.
+    bool SaveDrawLog(const std::string& path);
+
     // Resets the device with the parameters it was made with, as the host does when its
     // window changes. The device refuses while any default-pool object is alive.
     HRESULT Reset();

@@ -160,6 +160,15 @@ bool SimScreen::SaveFrame(const std::string& path) {
     return SUCCEEDED(result);
 }
 
+bool SimScreen::KeepsDrawLog() const {
+    return false;
+}
+
+bool SimScreen::SaveDrawLog(const std::string&) {
+    error = "real Direct3D keeps no draw log";
+    return false;
+}
+
 HRESULT SimScreen::Reset() {
     if (device == nullptr) {
         return D3DERR_INVALIDCALL;

@@ -64,6 +64,8 @@ struct Options {
     int height = 1080;
     // Simulated seconds of the frames saved as PNG; none given saves the last frame.
     std::vector<double> frameTimes;
+    // Folder for the draw log of each saved frame; empty for none.
+    std::string drawLog;
 };
 
 void PrintUsage(std::FILE* out) {
@@ -71,6 +73,7 @@ void PrintUsage(std::FILE* out) {
         "usage: orvane-sim [--plugin PATH] [--layout DIR] [--run DIR] [--seconds S] [--fps N]\n"
         "                  [--width W] [--height H] [--frames T1,T2,...] [--cars N] [--seed S]\n"
         "                  [--session race|qualifying] [--laps L] [--minutes M] [--ranking 0|1]\n"
+        "                  [--draw-log DIR]\n"
         "  --plugin   the plugin library (default: the one beside this program)\n"
         "  --layout   folder copied as the plugin's Orvane folder (default samples/Orvane)\n"
         "  --run      where the run folder is made (default orvane-run in the temp folder)\n"
@@ -83,7 +86,9 @@ void PrintUsage(std::FILE* out) {
         "  --fps      frames per simulated second (default 30)\n"
         "  --width, --height  screen size (default 1920x1080)\n"
         "  --frames   simulated seconds of the frames saved as RUN/frames/frame-<seconds>.png\n"
-        "             (default: the last frame; a time past the end gives the last frame)\n",
+        "             (default: the last frame; a time past the end gives the last frame)\n"
+        "  --draw-log folder for each saved frame's draw log, DIR/frame-<seconds>.txt\n"
+        "             (the software stand-in's frames only)\n",
         out);
 }
 
@@ -179,6 +184,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.printRanking = ranking == 1;
         } else if (option == "--frames") {
             valid = ParseTimes(value, 0.0, 86400.0, options.frameTimes);
+        } else if (option == "--draw-log") {
+            options.drawLog = value;
+            valid = !options.drawLog.empty();
         } else {
             error = "unknown option " + option;
             return false;
@@ -361,24 +369,41 @@ std::set<long long> FramesToSave(const Options& options) {
     return chosen;
 }
 
-// Saves the frame just drawn as frames/frame-<seconds>.png; false when it cannot.
-bool SaveFrame(SimScreen& simScreen, const fs::path& framesFolder, double now) {
+// Where the frames and their draw logs go; no draw log folder keeps none.
+struct FrameFolders {
+    fs::path frames;
+    fs::path drawLogs;
+};
+
+// Saves the frame just drawn as frames/frame-<seconds>.png, and its draw log when asked
+// for; false when it cannot.
+bool SaveFrame(SimScreen& simScreen, const FrameFolders& folders, double now) {
     char name[64];
-    std::snprintf(name, sizeof name, "frame-%.3f.png", now);
-    const std::string path = (framesFolder / name).string();
+    std::snprintf(name, sizeof name, "frame-%.3f", now);
+    const std::string path = (folders.frames / (std::string(name) + ".png")).string();
     if (!simScreen.SaveFrame(path)) {
         std::fprintf(stderr, "orvane-sim: cannot save %s: %s\n", path.c_str(),
                      simScreen.Error().c_str());
         return false;
     }
     std::printf("frame: %s\n", path.c_str());
+    if (folders.drawLogs.empty()) {
+        return true;
+    }
+    const std::string logPath = (folders.drawLogs / (std::string(name) + ".txt")).string();
+    if (!simScreen.SaveDrawLog(logPath)) {
+        std::fprintf(stderr, "orvane-sim: cannot save %s: %s\n", logPath.c_str(),
+                     simScreen.Error().c_str());
+        return false;
+    }
+    std::printf("draw log: %s\n", logPath.c_str());
     return true;
 }
 
 // The session: frames at the chosen rate, scoring at 5 Hz, the console drained after each.
 // False when a chosen frame could not be saved.
 bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
-                const Options& options, const fs::path& framesFolder, ConsolePeer& console,
+                const Options& options, const FrameFolders& folders, ConsolePeer& console,
                 ConsoleTally& tally) {
     const double timeStep = 1.0 / options.fps;
     std::unique_ptr<RaceGenerator> race;
@@ -466,14 +491,14 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
         host.Screen(HostDriver::kRenderScreenAfterOverlays, screen);
         simScreen.EndFrame();
         if (framesToSave.count(frame) != 0) {
-            saved = SaveFrame(simScreen, framesFolder, now) && saved;
+            saved = SaveFrame(simScreen, folders, now) && saved;
         }
         DrainConsole(console, 0, options.printRanking, tally);
     }
     // The last frame, unless chosen times were given that all fell inside the session.
     const bool timesPastTheEnd = !framesToSave.empty() && *framesToSave.rbegin() >= frame;
     if (frame > 0 && (options.frameTimes.empty() || timesPastTheEnd)) {
-        saved = SaveFrame(simScreen, framesFolder, now - timeStep) && saved;
+        saved = SaveFrame(simScreen, folders, now - timeStep) && saved;
     }
     return saved;
 }
@@ -489,12 +514,13 @@ int Run(const Options& options) {
     }
     std::printf("run folder: %s\n", run.string().c_str());
     // Frames of an earlier run in the same folder would pass for this run's.
-    const fs::path framesFolder = run / "frames";
+    FrameFolders folders;
+    folders.frames = run / "frames";
     std::error_code failure;
-    fs::remove_all(framesFolder, failure);
-    fs::create_directories(framesFolder, failure);
+    fs::remove_all(folders.frames, failure);
+    fs::create_directories(folders.frames, failure);
     if (failure) {
-        std::fprintf(stderr, "orvane-sim: cannot make %s: %s\n", framesFolder.string().c_str(),
+        std::fprintf(stderr, "orvane-sim: cannot make %s: %s\n", folders.frames.string().c_str(),
                      failure.message().c_str());
         return 1;
     }
@@ -504,6 +530,20 @@ int Run(const Options& options) {
         std::fprintf(stderr, "orvane-sim: no Direct3D device of %dx%d: %s\n", options.width,
                      options.height, simScreen.Error().c_str());
         return 1;
+    }
+    if (!options.drawLog.empty()) {
+        if (!simScreen.KeepsDrawLog()) {
+            std::fprintf(stderr, "orvane-sim: --draw-log: this build draws on real Direct3D, "
+                                 "which keeps no draw log\n");
+            return 2;
+        }
+        folders.drawLogs = CleanFolder(options.drawLog);
+        fs::create_directories(folders.drawLogs, failure);
+        if (failure) {
+            std::fprintf(stderr, "orvane-sim: cannot make %s: %s\n",
+                         folders.drawLogs.string().c_str(), failure.message().c_str());
+            return 1;
+        }
     }
 
     ConsolePeer console;
@@ -566,7 +606,7 @@ int Run(const Options& options) {
     host.EnableHardware();
     DrainConsole(console, 0, options.printRanking, tally);
 
-    const bool saved = RunSession(host, simScreen, screen, options, framesFolder, console, tally);
+    const bool saved = RunSession(host, simScreen, screen, options, folders, console, tally);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);

@@ -9,7 +9,9 @@
 
 namespace orvane {
 
-ExampleInternalsPlugin::ExampleInternalsPlugin() { replayActive = false; }
+ExampleInternalsPlugin::ExampleInternalsPlugin() {
+    replayActive = false;
+}
 
 ExampleInternalsPlugin::~ExampleInternalsPlugin() {
     GuardedCall(debugLog, "~ExampleInternalsPlugin", [&] { ShutdownOnce(); });
@@ -169,7 +171,8 @@ void ExampleInternalsPlugin::SendSessionEvent(SessionEventValue value) {
 }
 
 void ExampleInternalsPlugin::SendEnvironmentPath() {
-    SendToConsole(replyBuffer, EncodeEnvironmentPath(replyBuffer, sizeof replyBuffer, environmentPaths[1]));
+    SendToConsole(replyBuffer,
+                  EncodeEnvironmentPath(replyBuffer, sizeof replyBuffer, environmentPaths[1]));
 }
 
 void ExampleInternalsPlugin::SendToConsole(const uint8_t* bytes, std::size_t size) {

@@ -21,7 +21,8 @@ bool LocationDrawn(const ScreenInfoV01& screen) {
     }
     constexpr std::size_t kPrefix = sizeof kReplayPage - 1;
     static_assert(kPrefix <= sizeof screen.mOptionsPage, "the page field holds the prefix");
-    return screen.mOptionsLocation == kLocationMonitor && std::strncmp(screen.mOptionsPage, kReplayPage, kPrefix) == 0;
+    return screen.mOptionsLocation == kLocationMonitor &&
+           std::strncmp(screen.mOptionsPage, kReplayPage, kPrefix) == 0;
 }
 
 } // namespace
@@ -95,7 +96,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering driverDetail...");
     driverDetail->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");
-    widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable, activeCategoryIndex);
+    widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
+                        activeCategoryIndex);
     LogLine(LogMode::Append, "Rendering done");
 }
 

@@ -9,7 +9,9 @@
 namespace orvane {
 
 namespace {
-std::string Gap(double seconds) { return FormatTime(seconds, false, false, true, true); }
+std::string Gap(double seconds) {
+    return FormatTime(seconds, false, false, true, true);
+}
 } // namespace
 
 void CategoryWalk::Begin(const ByPlaceTable& rows, int32_t count, const CategoryTimingTable& table,
@@ -40,7 +42,8 @@ bool CategoryWalk::Next(StandingsRow& row, int32_t rowLimit) {
         AssignCategoryKey(strKey, driver.categoryGroup);
         // A group the table does not hold (emptied at a session change) has no leader.
         const TimingInfo* entry = FindCategory(*categories, strKey);
-        const bool leadsCategory = entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == driver.slotId;
+        const bool leadsCategory =
+            entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == driver.slotId;
 
         if ((i == 0 || leadsCategory) && categoryCounter < wanted) {
             ++categoryCounter;
@@ -78,7 +81,8 @@ bool CategoryWalk::Next(StandingsRow& row, int32_t rowLimit) {
     return false;
 }
 
-PlaceKind CategoryWalk::ChoosePlace(const StandingsRow& row, bool firstAllCatAvailable, bool firstInCatAvailable) {
+PlaceKind CategoryWalk::ChoosePlace(const StandingsRow& row, bool firstAllCatAvailable,
+                                    bool firstInCatAvailable) {
     if (row.index == 0 && firstAllCatAvailable) {
         return PlaceKind::FirstAllCat;
     }
@@ -105,10 +109,17 @@ void CategoryWalk::DataText(const StandingsRow& row, char* text, std::size_t siz
 
 void CategoryWalk::RaceText(const DriverInfo& driver, double rowGap, char* text, std::size_t size) {
     switch (driver.finishStatus) {
-    case 1: std::snprintf(text, size, "FINISH"); return;
-    case 2: std::snprintf(text, size, "DNF"); return;
-    case 3: std::snprintf(text, size, "DQ"); return;
-    default: break;
+    case 1:
+        std::snprintf(text, size, "FINISH");
+        return;
+    case 2:
+        std::snprintf(text, size, "DNF");
+        return;
+    case 3:
+        std::snprintf(text, size, "DQ");
+        return;
+    default:
+        break;
     }
     if (driver.inPits) {
         std::snprintf(text, size, "PIT");
@@ -125,7 +136,8 @@ void CategoryWalk::RaceText(const DriverInfo& driver, double rowGap, char* text,
     if (gapToLeader) {
         lapsDown = leaderLaps - driver.totalLaps - (driver.lapDistance > leaderLapDistance ? 1 : 0);
     } else {
-        lapsDown = previousLaps - driver.totalLaps - (driver.lapDistance > previousLapDistance ? 1 : 0);
+        lapsDown =
+            previousLaps - driver.totalLaps - (driver.lapDistance > previousLapDistance ? 1 : 0);
         previousLaps = driver.totalLaps;
         previousLapDistance = driver.lapDistance;
     }

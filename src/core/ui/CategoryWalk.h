@@ -40,7 +40,8 @@ public:
 
     // The place element of a drawn row: FirstAllCat only for the first row of byPlace,
     // FirstInCat for a category's leader, when those elements are available.
-    static PlaceKind ChoosePlace(const StandingsRow& row, bool firstAllCatAvailable, bool firstInCatAvailable);
+    static PlaceKind ChoosePlace(const StandingsRow& row, bool firstAllCatAvailable,
+                                 bool firstInCatAvailable);
 
     // The row's data text: its status, lap count, laps down or gap in a race; its best
     // lap or difference otherwise. Only for drawn rows: the first one becomes the

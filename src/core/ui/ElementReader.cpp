@@ -73,7 +73,8 @@ void ElementReader::Text(const char* section, TextElement& text, int32_t positio
     text.alignment = Int(section, "text.alignment", 1);
 }
 
-void ElementReader::TextVariant(const char* section, const TextElement& base, TextElement& text) const {
+void ElementReader::TextVariant(const char* section, const TextElement& base,
+                                TextElement& text) const {
     Text(section, text, kUnplaced);
     // A negative edge, also one placed there on purpose, is the base element's.
     text.left = text.left < 0 ? base.left : text.left;
@@ -82,8 +83,8 @@ void ElementReader::TextVariant(const char* section, const TextElement& base, Te
     text.bottom = text.bottom < 0 ? base.bottom : text.bottom;
 }
 
-void ElementReader::ImageSizeAndColor(const char* section, const char* prefix, const PictureTable& table,
-                                      ImageElement& image) const {
+void ElementReader::ImageSizeAndColor(const char* section, const char* prefix,
+                                      const PictureTable& table, ImageElement& image) const {
     char key[kKeySize];
     // The picture's own size, when the id names one: an id outside the table has none.
     const Sprite* sprite = image.imageId >= 0 && image.imageId < static_cast<int32_t>(table.size())
@@ -122,7 +123,8 @@ void ElementReader::ImageVariant(const char* section, const char* prefix, const 
     ImageSizeAndColor(section, prefix, table, image);
 }
 
-void ElementReader::MainImage(const char* section, const PictureTable& table, ImageElement& image) const {
+void ElementReader::MainImage(const char* section, const PictureTable& table,
+                              ImageElement& image) const {
     image.imageId = Int(section, "image.id", 0) - 1;
     if (image.imageId == -1) {
         return;
@@ -132,7 +134,8 @@ void ElementReader::MainImage(const char* section, const PictureTable& table, Im
     ImageSizeAndColor(section, "image", table, image);
 }
 
-void ElementReader::Element(const char* section, const PictureTable& table, WidgetElement& element) const {
+void ElementReader::Element(const char* section, const PictureTable& table,
+                            WidgetElement& element) const {
     element.available = Available(section);
     if (!element.available) {
         return;
@@ -141,8 +144,8 @@ void ElementReader::Element(const char* section, const PictureTable& table, Widg
     Image(section, "image", table, element.image);
 }
 
-void ElementReader::ElementVariant(const char* section, const PictureTable& table, const WidgetElement& base,
-                                   WidgetElement& element) const {
+void ElementReader::ElementVariant(const char* section, const PictureTable& table,
+                                   const WidgetElement& base, WidgetElement& element) const {
     element.available = Available(section);
     if (!element.available) {
         return;

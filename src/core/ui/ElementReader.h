@@ -43,11 +43,12 @@ public:
 
     // "<prefix>.id" and, when it names a picture, its position, size and colour. The size
     // defaults to the picture's own; prefix is "image", "avatar" or "logo".
-    void Image(const char* section, const char* prefix, const PictureTable& table, ImageElement& image) const;
+    void Image(const char* section, const char* prefix, const PictureTable& table,
+               ImageElement& image) const;
     // As Image, the position keys defaulting to kUnplaced and taken from base when left
     // negative.
-    void ImageVariant(const char* section, const char* prefix, const PictureTable& table, const ImageElement& base,
-                      ImageElement& image) const;
+    void ImageVariant(const char* section, const char* prefix, const PictureTable& table,
+                      const ImageElement& base, ImageElement& image) const;
     // The widget's main image: at the origin, size and colour from the main section.
     void MainImage(const char* section, const PictureTable& table, ImageElement& image) const;
 

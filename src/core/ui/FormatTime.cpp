@@ -17,7 +17,8 @@ void AppendNumber(std::string& text, long long value, bool padToTwo) {
 }
 } // namespace
 
-std::string FormatTime(double seconds, bool forceHours, bool padLeading, bool showFraction, bool milliseconds) {
+std::string FormatTime(double seconds, bool forceHours, bool padLeading, bool showFraction,
+                       bool milliseconds) {
     static_cast<void>(milliseconds); // every caller writes milliseconds
     if (!std::isfinite(seconds) || std::fabs(seconds) >= kLongestTime) {
         return kNoTime;

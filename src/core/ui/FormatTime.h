@@ -9,6 +9,7 @@ namespace orvane {
 // any session's length).
 constexpr const char* kNoTime = "--:--.---";
 
-std::string FormatTime(double seconds, bool forceHours, bool padLeading, bool showFraction, bool milliseconds);
+std::string FormatTime(double seconds, bool forceHours, bool padLeading, bool showFraction,
+                       bool milliseconds);
 
 } // namespace orvane

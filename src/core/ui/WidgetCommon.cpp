@@ -14,8 +14,8 @@ constexpr std::size_t kWidgetNameSize = 999;
 constexpr std::size_t kKeySize = 96;
 } // namespace
 
-void WidgetCommon::Construct(const char* baseFolder, const char* uiFile, const char* stem, const char* section,
-                             bool readOffsetX) {
+void WidgetCommon::Construct(const char* baseFolder, const char* uiFile, const char* stem,
+                             const char* section, bool readOffsetX) {
     initialized = false;
     for (WidgetProfile& profile : profiles) {
         profile = WidgetProfile();
@@ -40,13 +40,14 @@ void WidgetCommon::Construct(const char* baseFolder, const char* uiFile, const c
     ReadWidgetFile(baseFolder, uiFile, stem, section);
 }
 
-void WidgetCommon::ConstructWithoutProfiles(const char* baseFolder, const char* uiFile, const char* stem,
-                                            const char* section) {
+void WidgetCommon::ConstructWithoutProfiles(const char* baseFolder, const char* uiFile,
+                                            const char* stem, const char* section) {
     initialized = false;
     ReadWidgetFile(baseFolder, uiFile, stem, section);
 }
 
-void WidgetCommon::ReadWidgetFile(const char* baseFolder, const char* uiFile, const char* stem, const char* section) {
+void WidgetCommon::ReadWidgetFile(const char* baseFolder, const char* uiFile, const char* stem,
+                                  const char* section) {
     char key[kKeySize];
     char name[kWidgetNameSize];
     std::snprintf(key, sizeof key, "%s.ini", stem);

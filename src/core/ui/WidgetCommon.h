@@ -20,8 +20,8 @@ public:
     // Reads the profiles (section "Profile.%d", keys "<stem>.offsetX", ".offsetY",
     // ".hide") and the widget file named by [UI Widgets] "<stem>.ini" with its
     // [<section>] "available". A widget file whose path does not fit is none.
-    void Construct(const char* baseFolder, const char* uiFile, const char* stem, const char* section,
-                   bool readOffsetX = true);
+    void Construct(const char* baseFolder, const char* uiFile, const char* stem,
+                   const char* section, bool readOffsetX = true);
     // Only the widget file and its "available" (a widget without profiles).
     void ConstructWithoutProfiles(const char* baseFolder, const char* uiFile, const char* stem,
                                   const char* section);
@@ -45,7 +45,8 @@ public:
     bool available = false;
 
 private:
-    void ReadWidgetFile(const char* baseFolder, const char* uiFile, const char* stem, const char* section);
+    void ReadWidgetFile(const char* baseFolder, const char* uiFile, const char* stem,
+                        const char* section);
 
     double offsetXRead[kProfileSlots] = {};
     double offsetYRead[kProfileSlots] = {};

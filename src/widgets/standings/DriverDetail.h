@@ -25,7 +25,8 @@ public:
 
     void Initialize(const ScreenInfoV01& screen, const DrawingResources& resources);
     // The focused car, its record and its category's timing.
-    void Update(const VehicleScoringInfoV01& vehicle, const DriverInfo& driver, const TimingInfo& category);
+    void Update(const VehicleScoringInfoV01& vehicle, const DriverInfo& driver,
+                const TimingInfo& category);
     void Render(int32_t profile, const ScreenInfoV01& screen, DrawingResources& resources);
 
     WidgetCommon common;

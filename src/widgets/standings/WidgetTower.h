@@ -27,8 +27,9 @@ public:
 
     void Initialize(const ScreenInfoV01& screen, const DrawingResources& resources);
     void Update(const ScoringInfoV01& info, const ByPlaceTable& byPlace);
-    void Render(int32_t profile, const ScreenInfoV01& screen, bool isRace, DrawingResources& resources,
-                const ByPlaceTable& byPlace, const CategoryTimingTable& categories, int32_t activeCategoryIndex);
+    void Render(int32_t profile, const ScreenInfoV01& screen, bool isRace,
+                DrawingResources& resources, const ByPlaceTable& byPlace,
+                const CategoryTimingTable& categories, int32_t activeCategoryIndex);
 
     WidgetCommon common;
     char rowText[1000] = {};

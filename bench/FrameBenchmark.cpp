@@ -1,0 +1,180 @@
+// One frame of the configured widgets (the Driver Panel and a Tower of 25 rows) with 104
+// cars in the session, drawn into the stand-in's draw log with its rasterising off, so
+// what is measured is the plugin's own work: time per frame, heap allocations and file
+// reads and writes per frame. The goal is none of either.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "RaceGenerator.h"
+#include "TempFolder.h"
+#include "core/plugin/ExampleInternalsPlugin.h"
+#include "d3d9/StandInDevice.h"
+#include "widgets/standings/WidgetTower.h"
+
+namespace {
+
+constexpr int kCars = 104;
+constexpr int kTowerRows = 25;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr uint8_t kOnTrack = 3;
+constexpr double kScoringPeriod = 0.2;
+// A minute of racing: the field is strung out and every car has its record and times.
+constexpr int kScoringUpdates = 300;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
+
+// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows; false when the
+// sample's Tower has no row count to change.
+bool CopyLayout(const TempFolder& temp) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
+             fs::copy_options::recursive, failure);
+    if (failure) {
+        return false;
+    }
+    std::istringstream tower(temp.Read("Orvane/widget_tower.ini"));
+    std::string changed;
+    bool found = false;
+    for (std::string line; std::getline(tower, line);) {
+        if (line.rfind("driver.count=", 0) == 0) {
+            line = "driver.count=" + std::to_string(kTowerRows);
+            found = true;
+        }
+        changed += line + "\n";
+    }
+    temp.Write("Orvane/widget_tower.ini", changed);
+    return found;
+}
+
+// The read and write calls the process has made so far (Linux's I/O accounting), or -1
+// where it keeps none. Reading it costs one read call of its own.
+long long FileCalls() {
+    const int file = open("/proc/self/io", O_RDONLY);
+    if (file < 0) {
+        return -1;
+    }
+    char text[512];
+    const ssize_t size = read(file, text, sizeof text - 1);
+    close(file);
+    if (size <= 0) {
+        return -1;
+    }
+    text[size] = '\0';
+    long long total = 0;
+    int found = 0;
+    for (const char* key : {"syscr: ", "syscw: "}) {
+        const char* at = std::strstr(text, key);
+        if (at != nullptr) {
+            total += std::strtoll(at + std::strlen(key), nullptr, 10);
+            ++found;
+        }
+    }
+    return found == 2 ? total : -1;
+}
+
+void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& screen) {
+    plugin.RenderScreenBeforeOverlays(screen);
+    plugin.RenderScreenAfterOverlays(screen);
+}
+
+void WidgetFrame(benchmark::State& state) {
+    TempFolder temp;
+    if (!CopyLayout(temp)) {
+        state.SkipWithError("the sample layout could not be copied with its Tower changed");
+        return;
+    }
+    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
+    EnvironmentInfoV01 environment = {};
+    environment.mPath[0] = temp.Path().c_str();
+    environment.mPath[1] = hostFile.c_str();
+
+    IDirect3DDevice9* device = standin::CreateDevice(kScreenWidth, kScreenHeight);
+    standin::SetRasterizing(device, false);
+    ScreenInfoV01 screen = {};
+    screen.mDevice = device;
+    screen.mWidth = kScreenWidth;
+    screen.mHeight = kScreenHeight;
+    screen.mWindowed = 1;
+    screen.mOptionsLocation = kOnTrack;
+
+    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    plugin->SetEnvironment(environment);
+    plugin->InitScreen(screen);
+    plugin->StartSession();
+    plugin->EnableHardware();
+    RaceGenerator::Options options;
+    options.cars = kCars;
+    options.raceLaps = 20;
+    RaceGenerator race(options);
+    for (int i = 0; i < kScoringUpdates; ++i) {
+        race.Advance(kScoringPeriod);
+        plugin->pluginClock += kScoringPeriod;
+        plugin->UpdateScoring(race.Scoring());
+    }
+    // The first frame loads the drawing resources and configures the widgets. The stand-in's
+    // log grows to a frame's size over the next two, the first drawn and the first cleared
+    // after drawing.
+    DrawFrame(*plugin, screen);
+    for (int frame = 0; frame < 2; ++frame) {
+        standin::ClearFrame(device, kBackdrop);
+        DrawFrame(*plugin, screen);
+    }
+    const std::size_t drawCalls = standin::DrawLog(device).size();
+    if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
+        drawCalls == 0) {
+        state.SkipWithError("the widgets were not configured as the layout says");
+        device->Release();
+        return;
+    }
+
+    const uint64_t allocationsBefore = bench::Allocations();
+    // Its own read is counted by the reading after the loop.
+    const long long fileCallsBefore = FileCalls() + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        standin::ClearFrame(device, kBackdrop);
+        plugin->pluginClock += kFrameSeconds;
+        state.ResumeTiming();
+        DrawFrame(*plugin, screen);
+    }
+    const long long fileCallsAfter = FileCalls();
+    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations/frame"] = benchmark::Counter(allocations / frames);
+    state.counters["draw calls/frame"] = static_cast<double>(standin::DrawLog(device).size());
+    state.counters["cars"] = kCars;
+    state.counters["tower rows"] = kTowerRows;
+    if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
+        const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
+        state.counters["file calls/frame"] = benchmark::Counter(fileCalls / frames);
+        if (fileCalls > 0) {
+            state.SkipWithError("a frame read or wrote a file");
+        }
+    }
+    if (allocations > 0) {
+        state.SkipWithError("a frame allocated");
+    }
+    if (standin::DrawLog(device).size() != drawCalls) {
+        state.SkipWithError("a frame drew another number of elements than the first");
+    }
+    plugin->UninitScreen(screen);
+    plugin.reset();
+    device->Release();
+}
+
+BENCHMARK(WidgetFrame);
+
+} // namespace
