@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawLogQueries.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "TestWidget.h"
@@ -62,27 +63,6 @@ std::string WidgetFile(const std::string& main = "", const std::string& elements
 
 std::string Label(const std::string& keys) {
     return "[Test Widget.Label]\navailable=1\n" + keys;
-}
-
-const DrawRecord* TextOf(const std::vector<DrawRecord>& log, const std::string& text) {
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Text && record.text == text) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-const DrawRecord* SpriteOf(const std::vector<DrawRecord>& log, const std::string& file) {
-    const std::string ending = "/" + file;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Sprite && record.source.size() >= ending.size() &&
-            record.source.compare(record.source.size() - ending.size(), ending.size(), ending) ==
-                0) {
-            return &record;
-        }
-    }
-    return nullptr;
 }
 
 int Sprites(const std::vector<DrawRecord>& log) {

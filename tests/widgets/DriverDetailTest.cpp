@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawLogQueries.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/BoundedText.h"
@@ -30,21 +31,12 @@ namespace {
 constexpr const char* kScale1 = "[Resolution]\nwidth=1920\nheight=1080\n";
 constexpr int32_t kSlot = 7;
 
-D3DCOLOR Colour(int n) {
-    return 0xFF000000u | static_cast<D3DCOLOR>(n) << 16 | static_cast<D3DCOLOR>(2 * n) << 8 |
-           static_cast<D3DCOLOR>(3 * n);
-}
-
 // Fonts: 1 Place, 2 FirstAllCat, 3 FirstInCat, 4 the other texts. Six colours; images
 // main, and the two variants' marks; two avatars and two logos of different sizes.
 std::string Resources() {
     std::string text = "[Font List]\ncount=4\nfont.1.name=Arial\nfont.2.name=Courier\n"
-                       "font.3.name=Verdana\nfont.4.name=Tahoma\n[Color List]\ncount=6\n";
-    for (int n = 1; n <= 6; ++n) {
-        const std::string prefix = "color." + std::to_string(n);
-        text += prefix + ".r=" + std::to_string(n) + "\n" + prefix + ".g=" + std::to_string(2 * n) +
-                "\n" + prefix + ".b=" + std::to_string(3 * n) + "\n";
-    }
+                       "font.3.name=Verdana\nfont.4.name=Tahoma\n";
+    text += ColourList(6);
     return text + "[Image List]\ncount=4\nimage.1.src=main.bmp\nimage.2.src=allcat.bmp\n"
                   "image.3.src=incat.bmp\nimage.4.src=stripe.bmp\n"
                   "[Avatar List]\ncount=2\navatar.1.src=face1.bmp\navatar.2.src=face2.bmp\n"
@@ -94,31 +86,6 @@ std::vector<const DrawRecord*> Texts(const std::vector<DrawRecord>& log) {
         }
     }
     return texts;
-}
-
-// The sprites drawn, by file name, in order.
-std::vector<std::string> SpriteFiles(const std::vector<DrawRecord>& log) {
-    std::vector<std::string> files;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Sprite) {
-            const std::size_t slash = record.source.find_last_of('/');
-            files.push_back(slash == std::string::npos ? record.source
-                                                       : record.source.substr(slash + 1));
-        }
-    }
-    return files;
-}
-
-const DrawRecord* SpriteOf(const std::vector<DrawRecord>& log, const std::string& file) {
-    const std::string ending = "/" + file;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Sprite && record.source.size() >= ending.size() &&
-            record.source.compare(record.source.size() - ending.size(), ending.size(), ending) ==
-                0) {
-            return &record;
-        }
-    }
-    return nullptr;
 }
 
 class DriverDetail : public testing::Test {
@@ -315,13 +282,13 @@ TEST_F(DriverDetail, AvatarAndLogoComeFromTheDriverOnlyWhenConfigured) {
             EXPECT_FLOAT_EQ(avatar->top, 6.0f) << label;
             EXPECT_FLOAT_EQ(avatar->right - avatar->left, 40.0f) << label;
             EXPECT_FLOAT_EQ(avatar->bottom - avatar->top, 40.0f) << label;
-            EXPECT_EQ(avatar->color, Colour(1)) << label;
+            EXPECT_EQ(avatar->color, ListColour(1)) << label;
             const DrawRecord* logo = SpriteOf(log, row.logo);
             ASSERT_NE(logo, nullptr) << label;
             EXPECT_FLOAT_EQ(logo->left, 50.0f) << label;
             EXPECT_FLOAT_EQ(logo->right - logo->left, 30.0f) << label;
             EXPECT_FLOAT_EQ(logo->bottom - logo->top, 15.0f) << label;
-            EXPECT_EQ(logo->color, Colour(3)) << label;
+            EXPECT_EQ(logo->color, ListColour(3)) << label;
         }
         ASSERT_NE(TextAt(log, kNameLeft), nullptr) << label;
         EXPECT_EQ(TextAt(log, kNameLeft)->text, "Lena Marsh") << label;
@@ -340,9 +307,12 @@ TEST_F(DriverDetail, NumberTakesTheCategoryColourOnlyWithCategoryAvailable) {
     };
     // Configured: Number colour 6, Category text colour 4.
     const Row rows[] = {
-        {true, true, 1, Colour(2), Colour(2)},  {true, true, -1, Colour(4), Colour(4)},
-        {true, true, 25, Colour(4), Colour(4)}, {true, false, 1, Colour(6), 0u},
-        {false, true, 1, Colour(6), Colour(2)}, {false, false, -1, Colour(6), 0u},
+        {true, true, 1, ListColour(2), ListColour(2)},
+        {true, true, -1, ListColour(4), ListColour(4)},
+        {true, true, 25, ListColour(4), ListColour(4)},
+        {true, false, 1, ListColour(6), 0u},
+        {false, true, 1, ListColour(6), ListColour(2)},
+        {false, false, -1, ListColour(6), 0u},
     };
     for (const Row& row : rows) {
         const std::string label = std::string(row.option ? "option on" : "option off") +
@@ -406,8 +376,10 @@ TEST_F(DriverDetail, ReloadRestoresTheConfiguredIdsAndColoursUntilTheNextUpdate)
         D3DCOLOR categoryImage;
         D3DCOLOR number;
     };
-    const Expected fromDriver = {"face2.bmp", "logo2.bmp", Colour(2), Colour(3), Colour(2)};
-    const Expected configured = {"face1.bmp", "logo1.bmp", Colour(4), Colour(5), Colour(6)};
+    const Expected fromDriver = {"face2.bmp", "logo2.bmp", ListColour(2), ListColour(3),
+                                 ListColour(2)};
+    const Expected configured = {"face1.bmp", "logo1.bmp", ListColour(4), ListColour(5),
+                                 ListColour(6)};
     auto check = [&](const Expected& expected, const std::string& when) {
         const auto& log = Render();
         EXPECT_NE(SpriteOf(log, expected.avatar), nullptr) << when;

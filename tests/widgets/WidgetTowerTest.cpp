@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawLogQueries.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/DriverTables.h"
@@ -28,21 +29,11 @@ namespace {
 constexpr const char* kScale1 = "[Resolution]\nwidth=1920\nheight=1080\n";
 constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 
-// Colour n (1-based in the file) as the stand-in receives it.
-D3DCOLOR Colour(int n) {
-    return 0xFF000000u | static_cast<D3DCOLOR>(n) << 16 | static_cast<D3DCOLOR>(2 * n) << 8 |
-           static_cast<D3DCOLOR>(3 * n);
-}
-
 // Fonts by element: 1 Place, 2 FirstAllCat, 3 FirstInCat, 4 everything else.
 std::string Resources() {
     std::string text = "[Font List]\ncount=4\nfont.1.name=Arial\nfont.2.name=Courier\n"
-                       "font.3.name=Verdana\nfont.4.name=Tahoma\n[Color List]\ncount=6\n";
-    for (int n = 1; n <= 6; ++n) {
-        const std::string prefix = "color." + std::to_string(n);
-        text += prefix + ".r=" + std::to_string(n) + "\n" + prefix + ".g=" + std::to_string(2 * n) +
-                "\n" + prefix + ".b=" + std::to_string(3 * n) + "\n";
-    }
+                       "font.3.name=Verdana\nfont.4.name=Tahoma\n";
+    text += ColourList(6);
     return text + "[Image List]\ncount=4\nimage.1.src=main.bmp\nimage.2.src=bar.bmp\n"
                   "image.3.src=stripe.bmp\nimage.4.src=data.bmp\n";
 }
@@ -325,10 +316,10 @@ TEST_F(WidgetTower, CategoryColoursAreResolvedRowByRow) {
     };
     // Configured: Category text colour 4, image colour 5; Number colour 6.
     const Colours cars[] = {
-        {1, 0, Colour(2), Colour(1)},
-        {-1, -1, Colour(4), Colour(5)}, // after a car with colours: the configured ones
-        {25, -3, Colour(4), Colour(5)}, // outside the table: the configured ones
-        {19, 19, 0u, 0u},               // inside the table, never loaded: its empty entry
+        {1, 0, ListColour(2), ListColour(1)},
+        {-1, -1, ListColour(4), ListColour(5)}, // after a car with colours: the configured ones
+        {25, -3, ListColour(4), ListColour(5)}, // outside the table: the configured ones
+        {19, 19, 0u, 0u},                       // inside the table, never loaded: its empty entry
     };
     for (const bool numberFollows : {false, true}) {
         const std::string flag =
@@ -351,7 +342,7 @@ TEST_F(WidgetTower, CategoryColoursAreResolvedRowByRow) {
                 "car " + std::to_string(i + 1) + (numberFollows ? ", number follows" : "");
             EXPECT_EQ(texts[i]->color, cars[i].text) << label;
             EXPECT_EQ(stripes[i]->color, cars[i].image) << label;
-            EXPECT_EQ(numbers[i]->color, numberFollows ? cars[i].text : Colour(6)) << label;
+            EXPECT_EQ(numbers[i]->color, numberFollows ? cars[i].text : ListColour(6)) << label;
             EXPECT_EQ(numbers[i]->text, "#" + std::to_string(i + 1)) << label;
         }
     }
@@ -368,7 +359,7 @@ TEST_F(WidgetTower, CategoryColoursAreResolvedRowByRow) {
     const auto numbers = TextsAt(log, kNumberLeft);
     ASSERT_EQ(texts.size(), 3u);
     ASSERT_EQ(numbers.size(), 3u);
-    const D3DCOLOR expected[] = {kWhite, Colour(3), kWhite};
+    const D3DCOLOR expected[] = {kWhite, ListColour(3), kWhite};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(texts[i]->color, expected[i]) << "car " << i + 1;
         EXPECT_EQ(numbers[i]->color, expected[i]) << "car " << i + 1;

@@ -1,0 +1,51 @@
+#include "DrawLogQueries.h"
+
+using standin::DrawRecord;
+
+const DrawRecord* TextOf(const std::vector<DrawRecord>& log, const std::string& text) {
+    for (const DrawRecord& record : log) {
+        if (record.kind == DrawRecord::Kind::Text && record.text == text) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+const DrawRecord* SpriteOf(const std::vector<DrawRecord>& log, const std::string& file) {
+    const std::string ending = "/" + file;
+    for (const DrawRecord& record : log) {
+        if (record.kind == DrawRecord::Kind::Sprite && record.source.size() >= ending.size() &&
+            record.source.compare(record.source.size() - ending.size(), ending.size(), ending) ==
+                0) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SpriteFiles(const std::vector<DrawRecord>& log) {
+    std::vector<std::string> files;
+    for (const DrawRecord& record : log) {
+        if (record.kind == DrawRecord::Kind::Sprite) {
+            const std::size_t slash = record.source.find_last_of('/');
+            files.push_back(slash == std::string::npos ? record.source
+                                                       : record.source.substr(slash + 1));
+        }
+    }
+    return files;
+}
+
+D3DCOLOR ListColour(int n) {
+    return 0xFF000000u | static_cast<D3DCOLOR>(n) << 16 | static_cast<D3DCOLOR>(2 * n) << 8 |
+           static_cast<D3DCOLOR>(3 * n);
+}
+
+std::string ColourList(int count) {
+    std::string text = "[Color List]\ncount=" + std::to_string(count) + "\n";
+    for (int n = 1; n <= count; ++n) {
+        const std::string prefix = "color." + std::to_string(n);
+        text += prefix + ".r=" + std::to_string(n) + "\n" + prefix + ".g=" + std::to_string(2 * n) +
+                "\n" + prefix + ".b=" + std::to_string(3 * n) + "\n";
+    }
+    return text;
+}

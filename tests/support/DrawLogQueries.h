@@ -1,0 +1,22 @@
+#pragma once
+// Finding what a widget drew in the Direct3D stand-in's draw log, and the resources the
+// widget tests load: colour n of a list is (n, 2n, 3n), so a drawn colour names its id.
+
+#include <string>
+#include <vector>
+
+#include "d3d9/StandInDevice.h"
+
+// The first text drawn with this string, or null.
+const standin::DrawRecord* TextOf(const std::vector<standin::DrawRecord>& log,
+                                  const std::string& text);
+// The first sprite drawn from a picture file of this name, or null.
+const standin::DrawRecord* SpriteOf(const std::vector<standin::DrawRecord>& log,
+                                    const std::string& file);
+// The file names of every sprite drawn, in order.
+std::vector<std::string> SpriteFiles(const std::vector<standin::DrawRecord>& log);
+
+// Colour n (counted from 1, as in the file) as the stand-in receives it.
+D3DCOLOR ListColour(int n);
+// A [Color List] of count colours, colour n being ListColour(n).
+std::string ColourList(int count);
