@@ -191,35 +191,31 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
                                              DriverInfo& record, TimingInfo& overall,
                                              TimingInfo& category) {
     TimingInfo* const groups[] = {&overall, &category};
-    auto beats = [](double groupTime, double time) { return groupTime <= 0.0 || groupTime > time; };
-
-    if (vehicle.mBestSector1 > 0.0 && vehicle.mBestSector1 != record.bestSector1) {
+    // Offers a new personal best to the field's record, then the category's; an equal
+    // time keeps the earlier holder. True when either fell.
+    auto offer = [&](double time, int32_t TimingInfo::*holder, double TimingInfo::*best) {
+        bool fell = false;
         for (TimingInfo* group : groups) {
-            if (beats(group->bestSector1, vehicle.mBestSector1)) {
-                group->bestSector1SlotId = vehicle.mID;
-                group->bestSector1 = vehicle.mBestSector1;
+            if (group->*best <= 0.0 || group->*best > time) {
+                group->*holder = vehicle.mID;
+                group->*best = time;
+                fell = true;
             }
         }
+        return fell;
+    };
+
+    if (vehicle.mBestSector1 > 0.0 && vehicle.mBestSector1 != record.bestSector1) {
+        offer(vehicle.mBestSector1, &TimingInfo::bestSector1SlotId, &TimingInfo::bestSector1);
         record.bestSector1 = vehicle.mBestSector1;
     }
     if (vehicle.mBestSector2 > 0.0 && vehicle.mBestSector2 != record.bestSector2) {
-        for (TimingInfo* group : groups) {
-            if (beats(group->bestSector2, vehicle.mBestSector2)) {
-                group->bestSector2SlotId = vehicle.mID;
-                group->bestSector2 = vehicle.mBestSector2;
-            }
-        }
+        offer(vehicle.mBestSector2, &TimingInfo::bestSector2SlotId, &TimingInfo::bestSector2);
         record.bestSector2 = vehicle.mBestSector2;
     }
     if (vehicle.mBestLapTime > 0.0 && vehicle.mBestLapTime != record.bestLap) {
-        bool groupBestFell = false;
-        for (TimingInfo* group : groups) {
-            if (beats(group->bestLap, vehicle.mBestLapTime)) {
-                group->bestLapSlotId = vehicle.mID;
-                group->bestLap = vehicle.mBestLapTime;
-                groupBestFell = true;
-            }
-        }
+        // When a group's best lap falls, the FastestLap banner is handed the record here.
+        offer(vehicle.mBestLapTime, &TimingInfo::bestLapSlotId, &TimingInfo::bestLap);
         record.previousBestLap = record.bestLap > 0.0 ? record.bestLap : vehicle.mBestLapTime;
         record.bestLap = vehicle.mBestLapTime;
         // The last lap's sectors belong to the best lap only when the last lap is the
@@ -232,7 +228,6 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
             record.bestLapSector1 = vehicle.mBestLapSector1 > 0.0f ? vehicle.mBestLapSector1 : -1.0;
             record.bestLapSector2 = vehicle.mBestLapSector2 > 0.0f ? vehicle.mBestLapSector2 : -1.0;
         }
-        static_cast<void>(groupBestFell);
     }
 }
 
