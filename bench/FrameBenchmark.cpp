@@ -18,7 +18,7 @@
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "d3d9/StandInDevice.h"
 #include "widgets/standings/WidgetTower.h"
 

@@ -9,7 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 namespace {
 

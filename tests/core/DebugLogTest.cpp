@@ -8,8 +8,8 @@
 
 #include "PluginFolder.h"
 #include "TempFolder.h"
-#include "core/plugin/DebugLog.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "core/log/DebugLog.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DebugLog;
 using orvane::ExampleInternalsPlugin;

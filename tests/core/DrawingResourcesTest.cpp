@@ -10,7 +10,7 @@
 #include "PluginFolder.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/Sprite.h"
 #include "d3d9/D3D9.h"

@@ -9,7 +9,7 @@
 #include "PluginFolder.h"
 #include "ScoringScript.h"
 #include "core/model/DriverIdentity.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DriverInfo;
 using orvane::ExampleInternalsPlugin;

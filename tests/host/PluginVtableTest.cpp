@@ -9,7 +9,7 @@
 
 #include "DynamicLibrary.h"
 #include "HostDriver.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "HostDriver.h"
 #include "PluginFolder.h"
 #include "RaceGenerator.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 TEST(GeneratedRace, TheConsoleHearsTheRaceEvents) {
     ConsolePeer console;

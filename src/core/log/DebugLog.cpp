@@ -1,4 +1,4 @@
-#include "core/plugin/DebugLog.h"
+#include "core/log/DebugLog.h"
 
 #include <cstdio>
 #include <mutex>

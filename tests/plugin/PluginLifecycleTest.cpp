@@ -8,7 +8,7 @@
 
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::ExampleInternalsPlugin;
 

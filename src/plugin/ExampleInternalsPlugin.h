@@ -14,7 +14,7 @@
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
 #include "core/model/TimingInfo.h"
-#include "core/plugin/DebugLog.h"
+#include "core/log/DebugLog.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/WidgetProfile.h"
 

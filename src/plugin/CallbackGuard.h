@@ -2,7 +2,7 @@
 // Every host callback and export runs its body through one of these: the host is built
 // with another compiler's runtime, and an exception reaching it ends the simulation.
 
-#include "core/plugin/DebugLog.h"
+#include "core/log/DebugLog.h"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PluginFolder.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::ExampleInternalsPlugin;
 

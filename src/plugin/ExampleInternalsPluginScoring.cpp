@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "console/ConsoleDatagrams.h"
-#include "core/plugin/CallbackGuard.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/CallbackGuard.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetTower.h"
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "core/plugin/CallbackGuard.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/CallbackGuard.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetTower.h"
 

@@ -1,9 +1,9 @@
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 #include <cstdio>
 #include <new>
 
-#include "core/plugin/CallbackGuard.h"
+#include "plugin/CallbackGuard.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetTower.h"
 

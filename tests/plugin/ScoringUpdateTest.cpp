@@ -11,7 +11,7 @@
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
 #include "ScoringScript.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DriverInfo;
 using orvane::ExampleInternalsPlugin;

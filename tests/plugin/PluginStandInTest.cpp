@@ -10,7 +10,7 @@
 #include "PluginFolder.h"
 #include "StandInSockets.h"
 #include "TempFolder.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::ExampleInternalsPlugin;
 

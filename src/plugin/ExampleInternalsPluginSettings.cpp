@@ -3,8 +3,8 @@
 
 #include "core/model/BoundedText.h"
 #include "core/model/ProfileFile.h"
-#include "core/plugin/CallbackGuard.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/CallbackGuard.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 #include "core/model/BoundedText.h"
 #include "core/model/DriverIdentity.h"
 #include "core/model/ProfileFile.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 namespace orvane {
 

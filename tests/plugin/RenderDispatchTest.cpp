@@ -14,7 +14,7 @@
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
 #include "TestPictures.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/StandInDevice.h"
 #include "widgets/standings/DriverDetail.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScoringScript.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DriverInfo;
 using orvane::ExampleInternalsPlugin;

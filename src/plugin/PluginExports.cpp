@@ -3,7 +3,7 @@
 #include <new>
 
 #include "Export.h"
-#include "core/plugin/ExampleInternalsPlugin.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::ExampleInternalsPlugin;
 
