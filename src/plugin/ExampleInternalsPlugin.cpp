@@ -140,10 +140,6 @@ bool ExampleInternalsPlugin::HasHardwareInputs() {
     return true;
 }
 
-void ExampleInternalsPlugin::UpdateHardware(const double timeStep) {
-    GuardedCall(debugLog, "UpdateHardware", [&] { pluginClock += timeStep; });
-}
-
 void ExampleInternalsPlugin::EnableHardware() {
     active = true;
 }

@@ -57,6 +57,9 @@ public:
     void UpdateHardware(const double timeStep) override;
     void EnableHardware() override;
     void DisableHardware() override;
+    bool CheckHWControl(const char* const controlName, double& value) override;
+    uint8_t WantsToViewVehicle(CameraControlInfoV01& camera) override;
+    void UpdateGraphics(const GraphicsInfoV02& graphics) override;
     bool WantsToDisplayMessage(MessageInfoV01& message) override;
     void SetEnvironment(const EnvironmentInfoV01& info) override;
     void InitScreen(const ScreenInfoV01& screen) override;
@@ -68,6 +71,18 @@ public:
 
     // Settings and the core's profile keys; creates the widgets or re-arms them.
     void LoadUI();
+
+    // Applies, whole and in arrival order, the console commands the listener has queued
+    // since the last call. Every callback that uses the fields they write calls it first.
+    void DrainConsoleCommands();
+
+    // Shared by the hotkeys and the console.
+    // 0 (all) -> 1 -> ... -> N -> 0 over the N categories of the session; 0 with none.
+    void SelectNextCategory();
+    // The Tower's data column: (dataMode + 1) % 6, the remainder taking the dividend's sign.
+    void CycleTowerDataMode();
+    // profileCount as far as it bounds activeProfile: 0 to 10.
+    int32_t UsableProfileCount() const;
 
     // The widgets exist once the Driver Panel, built last, is there.
     bool WidgetsExist() const { return driverDetail != nullptr; }

@@ -273,6 +273,11 @@ bool ConsolePeer::Open(uint16_t port) {
     return true;
 }
 
+uint16_t ConsolePeer::FreePort() {
+    ConsolePeer probe;
+    return probe.Open(0) ? probe.Port() : 0;
+}
+
 void ConsolePeer::Close() {
     if (socketHandle != INVALID_SOCKET) {
         closesocket(socketHandle);

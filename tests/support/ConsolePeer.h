@@ -23,6 +23,10 @@ public:
     // The bound port, 0 when closed.
     uint16_t Port() const { return boundPort; }
 
+    // A UDP port that was free a moment ago (bound on 127.0.0.1 and let go), for the
+    // plugin's listener to bind; 0 when none could be had.
+    static uint16_t FreePort();
+
     // Waits up to timeoutMilliseconds for one datagram; false when none came.
     bool Receive(std::vector<uint8_t>& datagram, int timeoutMilliseconds);
     bool SendTo(uint16_t port, const void* bytes, size_t size);
