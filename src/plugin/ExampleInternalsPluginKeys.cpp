@@ -121,11 +121,12 @@ bool ExampleInternalsPlugin::PollDigits() {
             continue; // still held from an earlier frame
         }
         lastKey = digit;
-        if (typedNumber > kHighestPlace) {
-            break; // already no place: the number only waits to be dropped
-        }
         digitTime = pluginClock;
-        typedNumber = typedNumber * 10 + digit;
+        // A number that is already no place stops growing (and so cannot overflow); it
+        // is dropped when its time runs out.
+        if (typedNumber <= kHighestPlace) {
+            typedNumber = typedNumber * 10 + digit;
+        }
         for (int type = 0; type < kCameraTypes; ++type) {
             if (KeyDown(cameraTypeModifiers[type])) {
                 requestedCameraType = type;
