@@ -480,6 +480,19 @@ TEST_F(CameraControl, CyclesThroughRunningCarsAndCategoryLeaders) {
     }
 }
 
+TEST_F(CameraControl, CycleNeverPicksAPlaceNoCarHolds) {
+    // Two cars at places 1 and 3: the entry of place 2 holds no car.
+    ScoringScript script;
+    script.Car(1, "Anna").Place(1);
+    script.Car(3, "Carl").Place(3);
+    Update(script);
+    Update(script);
+    plugin->cameraMode = 2;
+    plugin->focusedSlotId = 1;
+    EXPECT_EQ(View(), "view=0");
+    EXPECT_EQ(plugin->focusedSlotId, 1);
+}
+
 TEST_F(CameraControl, CycleWaitsForItsIntervalWhichRestartsWithoutASwitch) {
     ScoringScript script = Field({"GT3", "GT3", "GT3"});
     Update(script);

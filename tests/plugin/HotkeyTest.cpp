@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -145,6 +146,7 @@ protected:
         for (const Step& step : steps) {
             for (int i = 0; i < step.frames; ++i, ++frame) {
                 Frame(step.keys, step.dt, step.focus);
+                highestTyped = std::max(highestTyped, plugin->typedNumber);
                 if (plugin->pendingPlace != 0) {
                     commits.push_back({plugin->pendingPlace, frame});
                     plugin->pendingPlace = 0;
@@ -173,6 +175,7 @@ protected:
         return status;
     }
 
+    int32_t highestTyped = 0;
     int window = 0;
     int otherWindow = 0;
     ConsolePeer console;
@@ -227,9 +230,11 @@ TEST_F(Hotkeys, DigitsTypeThePlaceToFollow) {
     };
     for (const Row& row : rows) {
         Load(UiFile(3));
+        highestTyped = 0;
         EXPECT_EQ(Run(row.steps), row.commits) << row.name;
         EXPECT_EQ(plugin->requestedCameraType, row.cameraType) << row.name;
-        EXPECT_LE(plugin->typedNumber, 2559) << row.name;
+        // A number past 255 takes no further digit, so it never grows past four digits.
+        EXPECT_LE(highestTyped, 2559) << row.name;
     }
 }
 
