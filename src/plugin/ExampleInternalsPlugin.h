@@ -11,10 +11,10 @@
 #include "InternalsPlugin.h"
 #include "Sockets.h"
 #include "console/ConsoleDatagrams.h"
-#include "core/log/DebugLog.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
 #include "core/model/TimingInfo.h"
+#include "core/log/DebugLog.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/WidgetProfile.h"
 
