@@ -92,6 +92,9 @@ void ExampleInternalsPlugin::StartSession() {
         focusedDriver = nullptr;
         replayState = 0;
         replayRequest = false;
+        // A number typed just before the restart must not be committed in the new session.
+        typedNumber = 0;
+        digitTime = 0.0;
 
         SendSessionEvent(SessionEventValue::Started);
 

@@ -135,7 +135,14 @@ public:
     bool debugMode = false;
     bool reinitOnDriverNameChange = true;
 
-    // Keyboard.
+    // Keyboard. The keys are read through these two, so that tests can put a table of
+    // keys in place of the system's keyboard (the Windows tests cannot press real keys).
+    using KeyDownFunction = bool (*)(int32_t virtualCode);
+    using FocusFunction = void* (*)();
+    static bool SystemKeyDown(int32_t virtualCode);
+    static void* SystemFocusWindow();
+    KeyDownFunction keyDown = &ExampleInternalsPlugin::SystemKeyDown;
+    FocusFunction focusWindow = &ExampleInternalsPlugin::SystemFocusWindow;
     int32_t toggleDisplayOnMonitorModifier = 0;
     int32_t toggleDisplayOnMonitorKey = 0;
     int32_t cycleCategoriesModifier = 0;
@@ -195,6 +202,11 @@ public:
     int32_t forcedCameraType = -1;
     double cameraCycleInterval = 0.0;
     double lastCameraSwitch = 0.0;
+    // The host's replay flag as the last WantsToViewVehicle saw it, and whether the
+    // waiting replay request starts a replay (else it stops one): a start presses the
+    // replay control only while the host shows none, whatever order the host calls in.
+    bool hostReplayActive = false;
+    bool replayRequestStarts = false;
 
     // Console link. consoleAddressValid is false while the console's host name did not
     // resolve: then nothing is sent until the next load.
@@ -228,6 +240,18 @@ private:
     void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
     void ScoringSecondPass(const VehicleScoringInfoV01& vehicle);
     void SendRanking(const ScoringInfoV01& info);
+    void PollKeys();
+    bool PollDigits();
+    void PollHotkeys();
+    void CommitTypedNumber();
+    bool KeyDown(int32_t virtualCode) const;
+    bool DigitsDisabled() const;
+    // activeProfile from a 1-based profile number p >= 1; then the widget status goes out.
+    void SelectProfileNumber(int32_t profileNumber);
+    void FollowCameraType(int32_t cameraType);
+    uint8_t AutomaticCamera(CameraControlInfoV01& camera);
+    uint8_t FollowLeader(CameraControlInfoV01& camera);
+    uint8_t CycleCars(CameraControlInfoV01& camera);
     DebugLog debugLog;
     // Reused for every category lookup, so a scoring update allocates nothing.
     std::string strKey;

@@ -14,9 +14,9 @@
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
 #include "TestPictures.h"
-#include "plugin/ExampleInternalsPlugin.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/StandInDevice.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetTower.h"
 
