@@ -137,6 +137,8 @@ TEST(DriverIdentity, CarNumberFromTheLastHashOfTheVehicleName) {
     EXPECT_STREQ(number, "");
 }
 
+// The short names and the empty one once had the bytes past their terminator read, never
+// written (valgrind shows such a read).
 TEST(DriverIdentity, ThreeLetterCodeFromTheDisplayName) {
     struct Row {
         const char* displayName;
@@ -146,7 +148,7 @@ TEST(DriverIdentity, ThreeLetterCodeFromTheDisplayName) {
         {"Li", "LI"},    {"li", "LI"},         {"Ann", "ANN"},          {"A B", "A B"},
         {"Al ", "AL "},  {"Alexander", "ALE"}, {"Max Power", "MPO"},    {"max power", "MPO"},
         {"Max P", "MP"}, {"Max ", "M"},        {"Jan van Dijk", "JDI"}, {"O'Neil-9", "O'N"},
-        {"", ""},
+        {"", ""},        {"a", "A"},           {"x y", "X Y"},
     };
     for (const Row& row : rows) {
         char code[4];
