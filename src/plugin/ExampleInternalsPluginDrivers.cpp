@@ -86,7 +86,7 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
 
     ReadInto(record.team, driverMapFile, driverSection, "team", host.pitGroup, 32);
     ReadInto(record.displayName, driverMapFile, driverSection, "name", host.driverName, 32);
-    record.avatarId = ReadProfileInt(driverMapFile, driverSection, "avatar.id", 0) - 1;
+    record.avatarId = IndexOfFileId(ReadProfileInt(driverMapFile, driverSection, "avatar.id", 0));
     ReadInto(record.threeLetterCode, driverMapFile, driverSection, "threeLetterCode", "", 4);
     if (record.threeLetterCode[0] == '\0') {
         ThreeLetterCodeFromName(record.displayName, record.threeLetterCode);
@@ -105,15 +105,16 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
     }
     ReadInto(record.categoryGroup, vehicleClassMapFile, categorySection, "category.group",
              record.categoryName, 32);
-    record.categoryTextColorId =
-        ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0) - 1;
-    record.categoryImageColorId =
-        ReadProfileInt(vehicleClassMapFile, categorySection, "category.image.color.id", 0) - 1;
+    record.categoryTextColorId = IndexOfFileId(
+        ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0));
+    record.categoryImageColorId = IndexOfFileId(
+        ReadProfileInt(vehicleClassMapFile, categorySection, "category.image.color.id", 0));
 
-    record.classLogoId = ReadProfileInt(vehicleClassMapFile, classSection, "class.logo.id", 0) - 1;
+    record.classLogoId =
+        IndexOfFileId(ReadProfileInt(vehicleClassMapFile, classSection, "class.logo.id", 0));
     if (record.classLogoId == -1) {
-        record.classLogoId =
-            ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0) - 1;
+        record.classLogoId = IndexOfFileId(
+            ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0));
     }
     ReadInto(record.className, vehicleClassMapFile, classSection, "classname", classSection, 31);
     if (record.className[0] == '\0') {

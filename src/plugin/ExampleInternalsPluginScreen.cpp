@@ -37,6 +37,10 @@ void ExampleInternalsPlugin::UninitScreen(const ScreenInfoV01&) {
         screenReady = false;
         // The device goes: nothing may keep it alive or be drawn on the next one.
         ReleaseDeviceObjects();
+        // The next screen may have another size: the widgets lay themselves out again.
+        if (WidgetsExist()) {
+            RearmWidgets();
+        }
     });
 }
 

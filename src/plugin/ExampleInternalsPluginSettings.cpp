@@ -167,6 +167,10 @@ void ExampleInternalsPlugin::LoadUI() {
 }
 
 void ExampleInternalsPlugin::LoadConsoleLink() {
+    // After Shutdown nothing would close a new socket (a reload hotkey, for instance).
+    if (shutdownDone) {
+        return;
+    }
     if (sendSocket != INVALID_SOCKET) {
         closesocket(sendSocket);
         sendSocket = INVALID_SOCKET;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ struct WalkCase {
     std::vector<Expect> expected;
     Leaders leaders = Leaders::AsScoring;
 };
+
+// By name: gtest would otherwise print the case's bytes, padding too, which valgrind
+// reports as a read of uninitialised memory in every run.
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 constexpr PlaceKind kAll = PlaceKind::FirstAllCat;
 constexpr PlaceKind kInCat = PlaceKind::FirstInCat;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,11 @@
 #include "PluginFolder.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
-#include "plugin/ExampleInternalsPlugin.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/Sprite.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/StandInDevice.h"
+#include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DrawingResources;
 using orvane::ExampleInternalsPlugin;
@@ -70,6 +71,33 @@ TEST(DrawingResources, ScaleFactorsAndFontHeights) {
         EXPECT_GT(resources.designHeight, 0);
         ASSERT_NE(resources.Font(0), nullptr);
         EXPECT_EQ(FontHeight(screen, resources.Font(0)), row.fontHeight) << row.resolution;
+    }
+}
+
+// A font size whose scaled height leaves 32 bits was converted unchecked (undefined, and
+// on x86 the least 32-bit height): it is held at the nearest 32-bit end.
+TEST(DrawingResources, FontHeightsBeyond32BitsAreHeldAtTheEnds) {
+    struct Row {
+        const char* size;
+        int screenHeight; // of an 800 x 600 design, so the scale is screenHeight / 600
+        int fontHeight;
+    };
+    const Row rows[] = {
+        {"2147483647", 1080, INT32_MAX},
+        {"2147483647", 600, INT32_MAX}, // as a float, 2^31: just past the end already
+        {"-2147483648", 1080, INT32_MIN},
+        {"1000000", 1080, 1800000},
+    };
+    for (const Row& row : rows) {
+        TempFolder temp;
+        temp.Write("ui.ini", std::string("[Font List]\ncount=1\nfont.1.size=") + row.size + "\n");
+        const int screenWidth = row.screenHeight * 4 / 3;
+        Device screen(screenWidth, row.screenHeight);
+        DrawingResources resources;
+        resources.Load(screen.device, screenWidth, row.screenHeight, temp.File("ui.ini").c_str(),
+                       "");
+        ASSERT_NE(resources.Font(0), nullptr) << row.size;
+        EXPECT_EQ(FontHeight(screen, resources.Font(0)), row.fontHeight) << row.size;
     }
 }
 

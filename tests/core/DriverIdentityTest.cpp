@@ -137,6 +137,8 @@ TEST(DriverIdentity, CarNumberFromTheLastHashOfTheVehicleName) {
     EXPECT_STREQ(number, "");
 }
 
+// The short names and the empty one once had the bytes past their terminator read, never
+// written (valgrind shows such a read).
 TEST(DriverIdentity, ThreeLetterCodeFromTheDisplayName) {
     struct Row {
         const char* displayName;
@@ -146,7 +148,7 @@ TEST(DriverIdentity, ThreeLetterCodeFromTheDisplayName) {
         {"Li", "LI"},    {"li", "LI"},         {"Ann", "ANN"},          {"A B", "A B"},
         {"Al ", "AL "},  {"Alexander", "ALE"}, {"Max Power", "MPO"},    {"max power", "MPO"},
         {"Max P", "MP"}, {"Max ", "M"},        {"Jan van Dijk", "JDI"}, {"O'Neil-9", "O'N"},
-        {"", ""},
+        {"", ""},        {"a", "A"},           {"x y", "X Y"},
     };
     for (const Row& row : rows) {
         char code[4];
@@ -339,6 +341,45 @@ TEST_F(DriverMapping, DefaultsAndFallBacks) {
           {"categoryTextColorId", "-5"},
           {"categoryImageColorId", "20"},
           {"classLogoId", "200"}}},
+        // An id is stored as read minus one; the least 32-bit id, which has no 32-bit
+        // value below it, once overflowed and now reads as none.
+        {"ids of 1 are the first entries",
+         "[Lena Marsh]\navatar.id=1\n",
+         nullptr,
+         "[GT3]\ncategory.name=GT3\ncategory.text.color.id=1\ncategory.image.color.id=1\n"
+         "class.logo.id=1\n",
+         "Lena Marsh",
+         {{"avatarId", "0"},
+          {"categoryTextColorId", "0"},
+          {"categoryImageColorId", "0"},
+          {"classLogoId", "0"}}},
+        {"the largest ids",
+         "[Lena Marsh]\navatar.id=2147483647\n",
+         nullptr,
+         "[GT3]\ncategory.name=GT3\ncategory.text.color.id=2147483647\n"
+         "category.image.color.id=2147483647\nclass.logo.id=2147483647\n",
+         "Lena Marsh",
+         {{"avatarId", "2147483646"},
+          {"categoryTextColorId", "2147483646"},
+          {"categoryImageColorId", "2147483646"},
+          {"classLogoId", "2147483646"}}},
+        {"the least ids are none, the logo then DEFAULT's",
+         "[Lena Marsh]\navatar.id=-2147483648\n",
+         nullptr,
+         "[GT3]\ncategory.name=GT3\ncategory.text.color.id=-2147483648\n"
+         "category.image.color.id=-2147483648\nclass.logo.id=-2147483648\n"
+         "[**DEFAULT**]\nclass.logo.id=3\n",
+         "Lena Marsh",
+         {{"avatarId", "-1"},
+          {"categoryTextColorId", "-1"},
+          {"categoryImageColorId", "-1"},
+          {"classLogoId", "2"}}},
+        {"the least DEFAULT logo id is none",
+         nullptr,
+         nullptr,
+         "[GT3]\ncategory.name=GT3\n[**DEFAULT**]\nclass.logo.id=-2147483648\n",
+         "Lena Marsh",
+         {{"classLogoId", "-1"}}},
         {"avatar id 0 is none",
          "[Lena Marsh]\navatar.id=0\n",
          nullptr,

@@ -467,6 +467,11 @@ TEST_F(WidgetFramework, IdsDefaultAndIdsOutsideTheTablesAreSafe) {
         {"image.id=201\n", "Arial", kColour1, false, 0},
         {"image.id=500\n", "Arial", kColour1, false, 0},
         {"image.id=-3\n", "Arial", kColour1, false, 0},
+        // The least 32-bit ids once overflowed when made 0-based.
+        {"text.font.id=-2147483648\n", nullptr, 0, false, 0},
+        {"text.font.color.id=-2147483648\n", "Arial", kWhite, false, 0},
+        {"image.id=-2147483648\n", "Arial", kColour1, false, 0},
+        {"image.id=2\nimage.color.id=-2147483648\n", "Arial", kColour1, true, kWhite},
     };
     for (const Row& row : rows) {
         Build(WidgetFile("image.id=500\n", Label(row.label)));

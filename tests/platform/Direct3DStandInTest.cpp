@@ -527,7 +527,9 @@ std::string PngClaiming(uint32_t width, uint32_t height) {
     return bytes;
 }
 
-TEST_F(Direct3DStandInTest, ClaimedSizesAreReportedButOversizedPicturesAreRefused) {
+// Layout pictures load at any size, as D3DX loads them: pictures beyond 4096 pixels on a
+// side were once refused. A header claiming more than its bytes can hold is refused.
+TEST_F(Direct3DStandInTest, PicturesLoadAtAnySizeThatTheirBytesHold) {
     std::string bmpClaimingMore = Encode(FileKind::Bmp24, Picture(2, 2));
     bmpClaimingMore[18] = static_cast<char>(0xA0); // width 4000
     bmpClaimingMore[19] = 0x0F;
@@ -540,10 +542,14 @@ TEST_F(Direct3DStandInTest, ClaimedSizesAreReportedButOversizedPicturesAreRefuse
         UINT height;
         bool loads;
     } cases[] = {
-        {"largest side", Encode(FileKind::Png, Picture(4096, 1)), 4096, 1, true},
-        {"too wide", PngClaiming(4097, 1), 4097, 1, false},
-        {"too tall", PngClaiming(16, 5000), 16, 5000, false},
-        {"huge", PngClaiming(100000, 100000), 100000, 100000, false},
+        {"4096 wide", Encode(FileKind::Png, Picture(4096, 1)), 4096, 1, true},
+        {"wider than 4096", Encode(FileKind::Png, Picture(4100, 8)), 4100, 8, true},
+        {"taller than 4096", Encode(FileKind::Png, Picture(8, 4100)), 8, 4100, true},
+        {"BMP wider than 4096", Encode(FileKind::Bmp24, Picture(4100, 2)), 4100, 2, true},
+        {"claims more pixels than it holds, wide", PngClaiming(4097, 1), 4097, 1, false},
+        {"claims more pixels than it holds, tall", PngClaiming(16, 5000), 16, 5000, false},
+        {"claims more than its bytes could hold", PngClaiming(100000, 100000), 100000, 100000,
+         false},
         {"header larger than its bytes", bmpClaimingMore, 4000, 4000, false},
     };
     for (const auto& test : cases) {
@@ -555,6 +561,14 @@ TEST_F(Direct3DStandInTest, ClaimedSizesAreReportedButOversizedPicturesAreRefuse
         EXPECT_EQ(info.Width, test.width);
         EXPECT_EQ(info.Height, test.height);
         EXPECT_EQ(static_cast<bool>(LoadMemory(test.bytes)), test.loads);
+        folder.Write("picture", test.bytes);
+        D3DXIMAGE_INFO fromFile = {};
+        EXPECT_EQ(static_cast<bool>(LoadFile(folder.File("picture"), kMagentaKey, &fromFile)),
+                  test.loads);
+        if (test.loads) {
+            EXPECT_EQ(fromFile.Width, test.width);
+            EXPECT_EQ(fromFile.Height, test.height);
+        }
     }
 
     // A size that leaves out the end of the bytes is a cut picture.

@@ -112,6 +112,17 @@ TEST_F(PluginLifecycle, ShutdownClosesTheLinkOnceAndSendsNothingMore) {
     plugin.reset(); // the destructor after Shutdown does no second close
 }
 
+// A reload after Shutdown opened a console socket that nothing closed.
+TEST_F(PluginLifecycle, ReloadAfterShutdownOpensNoLink) {
+    ASSERT_NE(plugin->sendSocket, INVALID_SOCKET);
+    plugin->Shutdown();
+
+    plugin->LoadUI();
+    EXPECT_EQ(plugin->sendSocket, INVALID_SOCKET);
+    plugin->StartSession();
+    EXPECT_TRUE(NextDatagram(200).empty());
+}
+
 TEST_F(PluginLifecycle, HardwareAndRealtimeFlags) {
     plugin->EnableHardware();
     EXPECT_TRUE(plugin->active);

@@ -33,13 +33,15 @@ TEST(PluginStandIn, FailedSocketKeepsTheEarlierConsoleState) {
     EXPECT_EQ(ntohs(plugin->consoleAddress.sin_port), 7400);
     EXPECT_EQ(ntohl(plugin->consoleAddress.sin_addr.s_addr), 0x7F000001u);
     EXPECT_EQ(plugin->listenPort, 7401);
-    // Without a socket the session events are skipped, and nothing is closed twice.
+    // Without a socket the session events are skipped.
     plugin->StartSession();
-    plugin->Shutdown();
 
+    // A later load tries again (before Shutdown: after it, no load opens a link).
     plugin->LoadUI();
     EXPECT_NE(plugin->sendSocket, INVALID_SOCKET);
     EXPECT_EQ(plugin->listenPort, 7501);
+    plugin->Shutdown();
+    EXPECT_EQ(plugin->sendSocket, INVALID_SOCKET);
 }
 
 // A layout name that fits its own 255 characters but not the 999 of the joined path.

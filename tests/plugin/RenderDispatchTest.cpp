@@ -262,7 +262,8 @@ TEST_F(RenderDispatch, GatesDecideWhatAFrameDoes) {
         EXPECT_EQ(Loaded(), row.loaded) << row.label;
         EXPECT_EQ(Drawn(), row.draws) << row.label;
         EXPECT_EQ(StatusDatagrams().size(), row.sends ? 1u : 0u) << row.label;
-        if (row.configures || row.configuredBefore) {
+        // A screen that went leaves the widgets to be laid out again when it is back.
+        if (row.configures || (row.configuredBefore && row.screenReady)) {
             EXPECT_TRUE(plugin->driverDetail->common.initialized) << row.label;
             EXPECT_TRUE(plugin->widgetTower->common.initialized) << row.label;
         } else if (row.widgets) {
@@ -392,12 +393,68 @@ TEST_F(RenderDispatch, ScreenComingAgainWithoutGoing) {
     EXPECT_TRUE(Drawn());
     EXPECT_EQ(standin::LiveResources(device), loaded) << "nothing loaded twice";
 
-    // The screen goes: nothing is left on the device; it comes back and draws at once.
+    // The screen goes: nothing is left on the device; it comes back, perhaps at another
+    // size, so the widgets lay themselves out again before they draw.
     plugin->UninitScreen(again);
     EXPECT_EQ(standin::LiveResources(device), 0);
     plugin->InitScreen(again);
+    EXPECT_EQ(Before(again), Join({{kEnter}, kConfigureLines, {kExit}}));
     EXPECT_EQ(Before(again), Join({{kEnter}, kDrawLines, {kExit}}));
     EXPECT_TRUE(Drawn());
+}
+
+// The screen went and came back at another size: the fonts and pictures were loaded at
+// the new scale while the widgets kept the layout of the old one.
+TEST_F(RenderDispatch, ScreenBackAtAnotherSizeLaysTheWidgetsOutAgain) {
+    struct Screens {
+        Screens()
+            : large(standin::CreateDevice(1920, 1080)), small(standin::CreateDevice(1280, 720)) {}
+        ~Screens() {
+            large->Release();
+            small->Release();
+        }
+        IDirect3DDevice9* large;
+        IDirect3DDevice9* small;
+    } screens;
+    const auto screenOf = [&](IDirect3DDevice9* on, int width, int height) {
+        ScreenInfoV01 screen = Screen();
+        screen.mDevice = on;
+        screen.mWidth = width;
+        screen.mHeight = height;
+        return screen;
+    };
+    const ScreenInfoV01 large = screenOf(screens.large, 1920, 1080);
+    const ScreenInfoV01 small = screenOf(screens.small, 1280, 720);
+    // Two frames (the first lays out, the second draws); where each picture landed.
+    const auto sprites = [&](const ScreenInfoV01& screen) {
+        auto* on = static_cast<IDirect3DDevice9*>(screen.mDevice);
+        for (int frame = 0; frame < 2; ++frame) {
+            standin::ClearFrame(on, 0xFF000000);
+            plugin->RenderScreenBeforeOverlays(screen);
+        }
+        std::vector<std::vector<float>> placed;
+        for (const char* file : {"panel.bmp", "tower.bmp"}) {
+            for (const DrawRecord& record : standin::DrawLog(on)) {
+                if (record.kind == DrawRecord::Kind::Sprite &&
+                    record.source.find(file) != std::string::npos) {
+                    placed.push_back({record.left, record.top, record.right, record.bottom});
+                }
+            }
+        }
+        return placed;
+    };
+
+    const auto freshSmall = sprites(small);
+    ASSERT_EQ(freshSmall.size(), 2u);
+    Start();
+    const auto atLarge = sprites(large);
+    ASSERT_EQ(atLarge.size(), 2u);
+    ASSERT_NE(atLarge, freshSmall) << "the two sizes must lay out apart";
+
+    plugin->UninitScreen(large);
+    plugin->InitScreen(small);
+    EXPECT_EQ(sprites(small), freshSmall) << "the layout of a plugin started at 1280 x 720";
+    StatusDatagrams();
 }
 
 TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {

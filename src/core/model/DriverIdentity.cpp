@@ -42,9 +42,10 @@ void CarNumberFromVehicleName(const char* vehicleName, char (&carNumber)[5]) {
 void ThreeLetterCodeFromName(const char* displayName, char (&code)[4]) {
     char upper[33];
     CopyText(upper, displayName);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
+    // Up to the terminator only: the bytes after it were never written.
+    for (char* c = upper; *c != '\0'; ++c) {
+        if (*c >= 'a' && *c <= 'z') {
+            *c = static_cast<char>(*c - 'a' + 'A');
         }
     }
     const std::size_t length = std::strlen(upper);

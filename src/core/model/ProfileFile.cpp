@@ -20,6 +20,10 @@ int32_t ReadProfileInt(const char* file, const char* section, const char* key,
     return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, file));
 }
 
+int32_t IndexOfFileId(int32_t fileId) {
+    return fileId == INT32_MIN ? -1 : fileId - 1;
+}
+
 std::size_t ReadProfileString(const char* file, const char* section, const char* key,
                               const char* defaultValue, char* buffer, std::size_t size) {
     if (buffer == nullptr || size == 0) {

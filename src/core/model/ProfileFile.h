@@ -11,6 +11,10 @@ namespace orvane {
 int32_t ReadProfileInt(const char* file, const char* section, const char* key,
                        int32_t defaultValue);
 
+// The 0-based index of an id a file counts from 1 (0 naming none): the id minus one,
+// computed without overflow. The least 32-bit id has no index below it and is none (-1).
+int32_t IndexOfFileId(int32_t fileId);
+
 // The key's text cut to size - 1 characters, or the default; the length read.
 std::size_t ReadProfileString(const char* file, const char* section, const char* key,
                               const char* defaultValue, char* buffer, std::size_t size);

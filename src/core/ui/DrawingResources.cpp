@@ -4,6 +4,7 @@
 
 #include "core/model/BoundedText.h"
 #include "core/model/ProfileFile.h"
+#include "core/ui/ElementReader.h"
 #include "d3d9/D3D9.h"
 
 namespace orvane {
@@ -59,7 +60,8 @@ void DrawingResources::Load(IDirect3DDevice9* device, int32_t screenWidth, int32
         ReadProfileString(uiFile, "Font List", key, "Arial", faceName, kValueSize - 1);
         const int32_t size = ReadNumbered(uiFile, "Font List", "font.%d.size", i + 1, 13);
         const int32_t weight = ReadNumbered(uiFile, "Font List", "font.%d.weight", i + 1, 400);
-        const INT height = static_cast<INT>(static_cast<float>(size) * minScale);
+        // A size whose scaled value leaves 32 bits is held at the nearest end.
+        const INT height = TruncatePixels(static_cast<float>(size) * minScale);
         ComRef<ID3DXFont>& font = fonts[static_cast<std::size_t>(i)];
         font.Reset();
         if (device != nullptr &&

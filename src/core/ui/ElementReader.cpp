@@ -54,8 +54,8 @@ int32_t ElementReader::ScaledY(int32_t value, bool fromOrigin) const {
 }
 
 void ElementReader::Text(const char* section, TextElement& text) const {
-    text.fontId = Int(section, "text.font.id", 1) - 1;
-    text.fontColorId = Int(section, "text.font.color.id", 1) - 1;
+    text.fontId = IndexOfFileId(Int(section, "text.font.id", 1));
+    text.fontColorId = IndexOfFileId(Int(section, "text.font.color.id", 1));
     text.left = ScaledX(Int(section, "text.left", 0));
     text.top = ScaledY(Int(section, "text.top", 0));
     text.right = ScaledX(Int(section, "text.right", 100));
@@ -64,8 +64,8 @@ void ElementReader::Text(const char* section, TextElement& text) const {
 }
 
 void ElementReader::Text(const char* section, TextElement& text, int32_t positionDefault) const {
-    text.fontId = Int(section, "text.font.id", 1) - 1;
-    text.fontColorId = Int(section, "text.font.color.id", 1) - 1;
+    text.fontId = IndexOfFileId(Int(section, "text.font.id", 1));
+    text.fontColorId = IndexOfFileId(Int(section, "text.font.color.id", 1));
     text.left = ScaledX(Int(section, "text.left", positionDefault));
     text.top = ScaledY(Int(section, "text.top", positionDefault));
     text.right = ScaledX(Int(section, "text.right", positionDefault));
@@ -94,13 +94,13 @@ void ElementReader::ImageSizeAndColor(const char* section, const char* prefix,
     const int32_t ownHeight = sprite != nullptr ? TruncatePixels(sprite->height) : 0;
     image.width = ScaledX(Int(section, Key(key, prefix, "width"), ownWidth), false);
     image.height = ScaledY(Int(section, Key(key, prefix, "height"), ownHeight), false);
-    image.colorId = Int(section, Key(key, prefix, "color.id"), 1) - 1;
+    image.colorId = IndexOfFileId(Int(section, Key(key, prefix, "color.id"), 1));
 }
 
 void ElementReader::Image(const char* section, const char* prefix, const PictureTable& table,
                           ImageElement& image) const {
     char key[kKeySize];
-    image.imageId = Int(section, Key(key, prefix, "id"), 0) - 1;
+    image.imageId = IndexOfFileId(Int(section, Key(key, prefix, "id"), 0));
     if (image.imageId == -1) {
         return;
     }
@@ -112,7 +112,7 @@ void ElementReader::Image(const char* section, const char* prefix, const Picture
 void ElementReader::ImageVariant(const char* section, const char* prefix, const PictureTable& table,
                                  const ImageElement& base, ImageElement& image) const {
     char key[kKeySize];
-    image.imageId = Int(section, Key(key, prefix, "id"), 0) - 1;
+    image.imageId = IndexOfFileId(Int(section, Key(key, prefix, "id"), 0));
     if (image.imageId == -1) {
         return;
     }
@@ -125,7 +125,7 @@ void ElementReader::ImageVariant(const char* section, const char* prefix, const 
 
 void ElementReader::MainImage(const char* section, const PictureTable& table,
                               ImageElement& image) const {
-    image.imageId = Int(section, "image.id", 0) - 1;
+    image.imageId = IndexOfFileId(Int(section, "image.id", 0));
     if (image.imageId == -1) {
         return;
     }

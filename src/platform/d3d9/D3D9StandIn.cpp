@@ -35,9 +35,8 @@ namespace standin::detail {
 
 namespace {
 
-// Pictures larger than this are outside input the plugin accepts; refused unread.
-constexpr int kMaxPictureSide = 4096;
-// No accepted picture file comes near this (4096 x 4096 x 4 bytes plus headers).
+// Far beyond any layout picture: a file past it, or a device that never ends, is not
+// read to the end. Pictures themselves load at any size the decoder accepts.
 constexpr size_t kMaxPictureFileBytes = 80u * 1024u * 1024u;
 constexpr int kMaxFrameSide = 16384;
 constexpr const char* kMemorySource = "<memory>";
@@ -365,8 +364,7 @@ int SourceAtEnd(void* user) {
 }
 
 bool DecodePicture(const uint8_t* data, size_t size, Picture& picture, D3DXIMAGE_INFO& info) {
-    if (!ReadPictureInfo(data, size, info) || info.Width > kMaxPictureSide ||
-        info.Height > kMaxPictureSide || !ClaimFitsInBytes(data, size, info)) {
+    if (!ReadPictureInfo(data, size, info) || !ClaimFitsInBytes(data, size, info)) {
         return false;
     }
     ByteSource source{data, size};

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,12 +18,19 @@
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFirstKeyCode = 1;
 constexpr int kLastKeyCode = 254;
 constexpr SHORT kKeyDownBit = static_cast<SHORT>(0x8000);
+// Far above any settings file; a larger file reads as missing rather than as a part of
+// itself, whose last line could be cut in the middle of a value.
+constexpr std::size_t kMaxProfileFileBytes = 16u * 1024u * 1024u;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -33,6 +41,15 @@ std::string_view Trim(std::string_view text) {
         text.remove_prefix(1);
     }
     while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// As the system's read treats a default: trailing spaces go (tabs stay), but never its
+// first character, so a default of spaces only keeps one.
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+    while (text.size() > 1 && text.back() == ' ') {
         text.remove_suffix(1);
     }
     return text;
@@ -54,19 +71,43 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The whole file, read afresh on every call: the system's reads see later edits too.
+// The whole file, read afresh on every call: the system's reads see later edits too. Only
+// a regular file is read: a device, a FIFO or a folder reads as missing, as does a file
+// beyond kMaxProfileFileBytes. Opened without waiting, so a FIFO with no writer cannot
+// hold the caller.
 std::optional<std::string> ReadWholeFile(const char* fileName) {
-    std::FILE* file = platform::OpenFile(fileName, "rb");
-    if (file == nullptr) {
+    const int file =
+        ::open(platform::NativePath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
         return std::nullopt;
     }
-    std::string contents;
-    char chunk[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        contents.append(chunk, count);
+    struct stat status = {};
+    std::optional<std::string> contents;
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+        static_cast<uint64_t>(status.st_size) <= kMaxProfileFileBytes) {
+        contents.emplace();
+        char chunk[4096];
+        for (;;) {
+            const ssize_t count = ::read(file, chunk, sizeof chunk);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                contents.reset();
+                break;
+            }
+            if (count == 0) {
+                break;
+            }
+            // The file may grow while it is read: the bound holds all the same.
+            if (contents->size() + static_cast<std::size_t>(count) > kMaxProfileFileBytes) {
+                contents.reset();
+                break;
+            }
+            contents->append(chunk, static_cast<std::size_t>(count));
+        }
     }
-    std::fclose(file);
+    ::close(file);
     return contents;
 }
 
@@ -103,7 +144,8 @@ std::optional<std::string> FindValue(const char* section, const char* key, const
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
 
         if (!line.empty() && line.front() == '[') {
-            const std::size_t close = line.find(']');
+            // The name runs to the last ']', so a name may hold brackets itself.
+            const std::size_t close = line.rfind(']');
             if (close == std::string_view::npos) {
                 continue;
             }
@@ -192,7 +234,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     const std::optional<std::string> value = FindValue(section, key, fileName);
     const std::string_view text =
         value ? std::string_view(*value)
-              : std::string_view(defaultValue != nullptr ? defaultValue : "");
+              : WithoutTrailingSpaces(defaultValue != nullptr ? defaultValue : "");
     const std::size_t count = text.size() < size ? text.size() : size - 1;
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
