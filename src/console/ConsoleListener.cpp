@@ -14,17 +14,9 @@ namespace {
 
 // At most about a hundred commands a second.
 constexpr auto kPassPause = std::chrono::milliseconds(10);
-// Closing the socket is what wakes a blocked receive; the timeout only bounds the wait
-// when the thread was about to receive on a handle that was closed and handed to another
-// socket of the process meanwhile, so a stop can never hang there.
+// Stop wakes the receive with a datagram of its own; should that datagram be lost, the
+// receive still gives up after this long, so a stop always ends.
 constexpr int kReceiveTimeoutMilliseconds = 250;
-
-void TakeAndClose(std::atomic<SOCKET>& handle) {
-    const SOCKET taken = handle.exchange(INVALID_SOCKET);
-    if (taken != INVALID_SOCKET) {
-        closesocket(taken);
-    }
-}
 
 } // namespace
 
@@ -61,38 +53,46 @@ bool ConsoleListener::Start(uint16_t port, in_addr console, CommandQueue& comman
     }
     platform::SetReceiveTimeout(handle, kReceiveTimeoutMilliseconds);
 
+    listenSocket = handle;
+    listenPort = port;
     consoleAddress = console;
     queue = &commandQueue;
     log = &debugLog;
     stopRequested = false;
-    listenSocket = handle;
     try {
         thread = std::thread(&ConsoleListener::Run, this);
     } catch (...) {
-        TakeAndClose(listenSocket);
+        closesocket(listenSocket);
+        listenSocket = INVALID_SOCKET;
         return false;
     }
     return true;
 }
 
 void ConsoleListener::Stop() {
-    stopRequested = true;
-    TakeAndClose(listenSocket);
-    if (thread.joinable()) {
-        thread.join();
+    if (!thread.joinable()) {
+        return;
     }
+    stopRequested = true;
+    // An empty datagram to itself wakes the receive. Closing the socket under the thread
+    // would wake it too, but its handle could then be given to another socket of the
+    // process before the thread's next receive, which would wait there instead.
+    sockaddr_in self = {};
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    self.sin_port = htons(listenPort);
+    sendto(listenSocket, "", 0, 0, reinterpret_cast<const sockaddr*>(&self), sizeof self);
+    thread.join();
+    closesocket(listenSocket);
+    listenSocket = INVALID_SOCKET;
 }
 
 void ConsoleListener::Run() {
     while (!stopRequested) {
         std::this_thread::sleep_for(kPassPause);
-        const SOCKET handle = listenSocket.load();
-        if (handle == INVALID_SOCKET) {
-            break;
-        }
         sockaddr_storage from = {};
         socklen_t fromLength = sizeof from;
-        const auto received = recvfrom(handle, reinterpret_cast<char*>(buffer.get()),
+        const auto received = recvfrom(listenSocket, reinterpret_cast<char*>(buffer.get()),
                                        static_cast<int>(kReceiveBufferSize), 0,
                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (received <= 0) {
@@ -106,7 +106,6 @@ void ConsoleListener::Run() {
         }
         Hand(static_cast<std::size_t>(received));
     }
-    TakeAndClose(listenSocket);
 }
 
 void ConsoleListener::Hand(std::size_t size) {

@@ -31,8 +31,8 @@ public:
     // returns, so a command sent right after is not lost. False, and no listener, when
     // the socket cannot be had. The queue and the log must outlive the listener.
     bool Start(uint16_t port, in_addr console, CommandQueue& queue, const DebugLog& log);
-    // Wakes a receive in progress and waits for the thread to end. Harmless when nothing
-    // runs.
+    // Wakes a receive in progress, waits for the thread to end and lets the port go.
+    // Harmless when nothing runs.
     void Stop();
     bool Running() const { return thread.joinable(); }
 
@@ -42,8 +42,10 @@ private:
     void Hand(std::size_t size);
 
     std::thread thread;
-    // Closed once, by whoever takes it first: Stop or the thread at its end.
-    std::atomic<SOCKET> listenSocket{INVALID_SOCKET};
+    // Owned here: the thread only receives on it, and Stop closes it once the thread has
+    // ended.
+    SOCKET listenSocket = INVALID_SOCKET;
+    uint16_t listenPort = 0;
     std::atomic<bool> stopRequested{false};
     std::unique_ptr<uint8_t[]> buffer;
     in_addr consoleAddress = {};
