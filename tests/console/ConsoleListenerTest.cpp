@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// One line, ended by "\n" or, on Windows, "\r\n".
+const char* const kQueueFull = "Console command dropped: queue full";
+
 in_addr Address(const char* dotted) {
     in_addr address = {};
     inet_pton(AF_INET, dotted, &address);
@@ -208,12 +211,11 @@ TEST_F(ConsoleListenerTest, FloodFasterThanTheDrainStaysBounded) {
     }
     // The listener takes about a hundred a second: wait until it has dropped one.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
-    while (Logged().find("Console command dropped: queue full\n") == std::string::npos &&
-           Clock::now() < deadline) {
+    while (Logged().find(kQueueFull) == std::string::npos && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     listener.Stop();
-    EXPECT_NE(Logged().find("Console command dropped: queue full\n"), std::string::npos);
+    EXPECT_NE(Logged().find(kQueueFull), std::string::npos);
     std::size_t queued = 0;
     ConsoleCommand command;
     while (queue.Pop(command)) {

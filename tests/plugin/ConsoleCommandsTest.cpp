@@ -46,6 +46,9 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back(); // Windows writes the log as text
+        }
         lines.push_back(line);
     }
     return lines;
