@@ -29,4 +29,7 @@ void StopSockets();
 // A new IPv4 UDP socket, or INVALID_SOCKET.
 SOCKET OpenUdpSocket();
 
+// A blocking receive on the socket gives up after this long (and fails).
+bool SetReceiveTimeout(SOCKET socketHandle, int milliseconds);
+
 } // namespace platform

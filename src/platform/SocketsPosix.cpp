@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "StandInSockets.h"
@@ -41,6 +42,13 @@ SOCKET OpenUdpSocket() {
         }
     }
     return socket(AF_INET, SOCK_DGRAM, 0);
+}
+
+bool SetReceiveTimeout(SOCKET socketHandle, int milliseconds) {
+    timeval timeout = {};
+    timeout.tv_sec = milliseconds / 1000;
+    timeout.tv_usec = (milliseconds % 1000) * 1000;
+    return setsockopt(socketHandle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
 }
 
 } // namespace platform

@@ -15,4 +15,10 @@ SOCKET OpenUdpSocket() {
     return socket(AF_INET, SOCK_DGRAM, 0);
 }
 
+bool SetReceiveTimeout(SOCKET socketHandle, int milliseconds) {
+    const DWORD timeout = static_cast<DWORD>(milliseconds);
+    return setsockopt(socketHandle, SOL_SOCKET, SO_RCVTIMEO,
+                      reinterpret_cast<const char*>(&timeout), sizeof timeout) == 0;
+}
+
 } // namespace platform

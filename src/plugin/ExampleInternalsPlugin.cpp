@@ -36,6 +36,10 @@ void ExampleInternalsPlugin::ShutdownOnce() {
         return;
     }
     shutdownDone = true;
+    // No command is applied once Shutdown has begun: the listener ends first and what it
+    // queued goes with it.
+    consoleListener.Stop();
+    consoleCommands.Clear();
     if (sendSocket != INVALID_SOCKET) {
         closesocket(sendSocket);
         sendSocket = INVALID_SOCKET;
@@ -71,11 +75,13 @@ void ExampleInternalsPlugin::SendWidgetStatus() {
     if (!WidgetsExist() || !driverDetail->common.initialized) {
         return;
     }
-    // By remote number: 0 the Driver Panel, 8 the Tower; widgets not built report hidden.
+    // Widgets not built report hidden.
     bool shown[kRemoteWidgetCount] = {};
-    shown[0] = !driverDetail->common.Profile(activeProfile).hide;
-    shown[8] = widgetTower && !widgetTower->common.Profile(activeProfile).hide;
-    SendToConsole(scratchBuffer, EncodeWidgetStatus(scratchBuffer, sizeof scratchBuffer, shown));
+    for (int number = 0; number < kRemoteWidgetCount; ++number) {
+        const WidgetCommon* widget = RemoteWidget(number);
+        shown[number] = widget != nullptr && !widget->Profile(activeProfile).hide;
+    }
+    SendToConsole(replyBuffer, EncodeWidgetStatus(replyBuffer, sizeof replyBuffer, shown));
 }
 
 void ExampleInternalsPlugin::StartSession() {

@@ -10,17 +10,21 @@
 
 #include "InternalsPlugin.h"
 #include "Sockets.h"
+#include "console/CommandQueue.h"
+#include "console/ConsoleCommand.h"
 #include "console/ConsoleDatagrams.h"
+#include "console/ConsoleListener.h"
+#include "core/log/DebugLog.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
 #include "core/model/TimingInfo.h"
-#include "core/log/DebugLog.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/WidgetProfile.h"
 
 namespace orvane {
 
 class DriverDetail;
+class WidgetCommon;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -75,6 +79,10 @@ public:
     // Applies, whole and in arrival order, the console commands the listener has queued
     // since the last call. Every callback that uses the fields they write calls it first.
     void DrainConsoleCommands();
+    // One decoded command's effect on the plugin and its widgets.
+    void ApplyConsoleCommand(const ConsoleCommand& command);
+    // Decodes one datagram as the listener would and applies it at once.
+    void ExecuteConsoleDatagram(const uint8_t* bytes, std::size_t size);
 
     // Shared by the hotkeys and the console.
     // 0 (all) -> 1 -> ... -> N -> 0 over the N categories of the session; 0 with none.
@@ -86,6 +94,9 @@ public:
 
     // The widgets exist once the Driver Panel, built last, is there.
     bool WidgetsExist() const { return driverDetail != nullptr; }
+    // The widget the console knows by this number (0 to 14); null when the number names
+    // none or the widget is not built.
+    WidgetCommon* RemoteWidget(int number) const;
 
     // The car's record, built from the mapping files the first time the car or a new
     // driver in it is seen.
@@ -211,13 +222,14 @@ public:
     // Console link. consoleAddressValid is false while the console's host name did not
     // resolve: then nothing is sent until the next load.
     SOCKET sendSocket = INVALID_SOCKET;
-    SOCKET listenSocket = INVALID_SOCKET;
     sockaddr_in consoleAddress = {};
     bool consoleAddressValid = false;
-    sockaddr_in listenAddress = {};
     uint16_t consolePort = 0;
     uint16_t listenPort = 0;
-    bool stopListener = false;
+    // Filled by the listener's thread, emptied by DrainConsoleCommands; the listener
+    // (declared after the queue, so it goes first) runs while a console link exists.
+    CommandQueue consoleCommands;
+    ConsoleListener consoleListener;
     uint8_t scratchBuffer[1000] = {};
     uint8_t replyBuffer[kEnvironmentPathMessageSize] = {};
 
@@ -233,6 +245,8 @@ private:
     void ReleaseDeviceObjects();
     void LoadConsoleLink();
     void SendToConsole(const uint8_t* bytes, std::size_t size);
+    void ApplyDisplayOption(uint8_t option, int8_t value);
+    void ApplyWidgetVisible(uint8_t widgetNumber, uint8_t visible);
     void ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record) const;
     void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
     // The category entry of a record, inserted when its group is first met.

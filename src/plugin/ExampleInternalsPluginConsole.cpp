@@ -1,10 +1,152 @@
 // The console's commands: taken from the listener's queue on the simulation's thread and
 // applied whole.
 
+#include <cmath>
+
+#include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
 
-void ExampleInternalsPlugin::DrainConsoleCommands() {}
+void ExampleInternalsPlugin::DrainConsoleCommands() {
+    if (shutdownDone) {
+        return;
+    }
+    // At most one queue's worth per call: a flood cannot hold the simulation's thread.
+    ConsoleCommand command;
+    for (std::size_t i = 0; i < CommandQueue::kCapacity && consoleCommands.Pop(command); ++i) {
+        ApplyConsoleCommand(command);
+    }
+}
+
+void ExampleInternalsPlugin::ExecuteConsoleDatagram(const uint8_t* bytes, std::size_t size) {
+    ConsoleCommand command;
+    if (DecodeConsoleCommand(bytes, size, command)) {
+        ApplyConsoleCommand(command);
+    }
+}
+
+WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
+    if (!WidgetsExist()) {
+        return nullptr;
+    }
+    // The console's numbering; the widgets not built yet have none.
+    switch (number) {
+    case 0:
+        return &driverDetail->common;
+    case 8:
+        return widgetTower ? &widgetTower->common : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void ExampleInternalsPlugin::ApplyConsoleCommand(const ConsoleCommand& command) {
+    switch (command.type) {
+    case ConsoleCommandType::GetEnvironmentPath:
+        SendEnvironmentPath();
+        break;
+    case ConsoleCommandType::StartReplay:
+        // A replay started over a replay keeps the live view saved before the first.
+        if (!replayActive) {
+            savedCameraType = currentCameraType;
+            savedSlotId = focusedSlotId;
+        }
+        replaySlotId = command.slotId;
+        replayCameraType = command.cameraType;
+        replaySeconds = command.replaySeconds;
+        replayRequest = true;
+        replayActive = true;
+        break;
+    case ConsoleCommandType::StopReplay:
+        replaySlotId = savedSlotId;
+        replayCameraType = savedCameraType;
+        replaySeconds = -1.0;
+        replayRequest = true;
+        replayActive = false;
+        break;
+    case ConsoleCommandType::ViewVehicle:
+        targetSlotId = command.slotId;
+        requestedCameraType = command.cameraType;
+        switchCameraPending = true;
+        break;
+    case ConsoleCommandType::DisplayOption:
+        ApplyDisplayOption(command.option, command.value);
+        break;
+    case ConsoleCommandType::SetWidgetVisible:
+        ApplyWidgetVisible(command.widgetNumber, command.visible);
+        break;
+    case ConsoleCommandType::SetCameraMode:
+        cameraMode = command.cameraMode;
+        forcedCameraType = command.forcedCameraType;
+        // An interval that is no duration switches at every call, as 0 does.
+        cameraCycleInterval = std::isfinite(command.cycleInterval) && command.cycleInterval > 0.0
+                                  ? command.cycleInterval
+                                  : 0.0;
+        lastCameraSwitch = pluginClock;
+        break;
+    case ConsoleCommandType::GetWidgetStatus:
+        SendWidgetStatus();
+        break;
+    case ConsoleCommandType::StoreValue:
+        break;
+    case ConsoleCommandType::RadarImage:
+        // The weather radar takes its picture here once that widget is built.
+        break;
+    case ConsoleCommandType::Unknown:
+        LogInt(LogMode::Append, "Unknown command received: buf[0]=%d\n", command.rawType);
+        break;
+    }
+}
+
+void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
+    switch (static_cast<DisplayOptionType>(option)) {
+    case DisplayOptionType::SetDisplayOnMonitor:
+        displayOnMonitor = value == 1;
+        return;
+    case DisplayOptionType::SelectNextCategory:
+        // Also without widgets; the banner restarts here once it is built.
+        SelectNextCategory();
+        return;
+    default:
+        break;
+    }
+    if (!WidgetsExist()) {
+        return;
+    }
+    switch (static_cast<DisplayOptionType>(option)) {
+    case DisplayOptionType::SetDriverTimingPinned:
+        // The Driver Timing panel is pinned here once it is built.
+        break;
+    case DisplayOptionType::SetTowerDataMode:
+        if (value == 1) {
+            CycleTowerDataMode();
+        } else if (widgetTower) {
+            widgetTower->dataMode = static_cast<int32_t>(value) - 2;
+        }
+        break;
+    case DisplayOptionType::SetGapToLeader:
+        // The banner and the cutting-line gap follow here once they are built.
+        if (widgetTower) {
+            widgetTower->gapToLeader = value == 1;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ExampleInternalsPlugin::ApplyWidgetVisible(uint8_t widgetNumber, uint8_t visible) {
+    WidgetCommon* widget = RemoteWidget(widgetNumber);
+    if (widget == nullptr) {
+        return;
+    }
+    // Only the active profile changes; outside the ten profiles nothing does.
+    if (WidgetProfile* profile = widget->ProfileToWrite(activeProfile)) {
+        profile->hide = visible == 0;
+    }
+}
 
 } // namespace orvane

@@ -36,6 +36,7 @@ bool OffTrack(const VehicleScoringInfoV01& vehicle) {
 
 void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
     GuardedCall(debugLog, "UpdateScoring", [&] {
+        DrainConsoleCommands();
         LogLine(LogMode::Append, "ENTER UpdateScoring");
         const int32_t cars = CarsToProcess(info);
         inRealtime = info.mInRealtime;

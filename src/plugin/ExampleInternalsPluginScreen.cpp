@@ -66,6 +66,7 @@ void ExampleInternalsPlugin::ReleaseDeviceObjects() {
 
 void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& screen) {
     GuardedCall(debugLog, "RenderScreenBeforeOverlays", [&] {
+        DrainConsoleCommands();
         LogLine(LogMode::Append, "ENTER RenderScreenBeforeOverlays");
         if (!active || !screenReady) {
             return;
@@ -107,6 +108,7 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
 
 void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01&) {
     GuardedCall(debugLog, "RenderScreenAfterOverlays", [&] {
+        DrainConsoleCommands();
         if (!active || !screenReady) {
             return;
         }

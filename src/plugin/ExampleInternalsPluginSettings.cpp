@@ -215,6 +215,13 @@ void ExampleInternalsPlugin::LoadConsoleLink() {
 
     listenPort =
         static_cast<uint16_t>(ReadProfileInt(settingsFile, "Plugin.ConsoleListener", "Port", 670));
+
+    // One listener at a time, and only towards a console the plugin can reach; a port
+    // that cannot be bound leaves the console without a say until the next load.
+    consoleListener.Stop();
+    if (consoleAddressValid) {
+        consoleListener.Start(listenPort, consoleAddress.sin_addr, consoleCommands, debugLog);
+    }
 }
 
 } // namespace orvane

@@ -1,0 +1,133 @@
+// Fuzz target: every input is one whole datagram from the console, applied to a plugin
+// loaded with the sample layout, in a session with cars, after its first frame; then the
+// callbacks that consume what the commands wrote run on it.
+//
+// ORVANE_FUZZ_WRITE_SEEDS=<folder> writes the seed corpus (each command at its exact
+// size) into the folder and ends.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandDatagram.h"
+#include "ConsolePeer.h"
+#include "PluginFolder.h"
+#include "ScoringScript.h"
+#include "core/ui/WidgetCommon.h"
+#include "d3d9/StandInDevice.h"
+#include "plugin/ExampleInternalsPlugin.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct FuzzWorld {
+    ConsolePeer console;
+    PluginFolder folder;
+    IDirect3DDevice9* device = nullptr;
+    ScreenInfoV01 screen = {};
+    std::unique_ptr<orvane::ExampleInternalsPlugin> plugin;
+    int windowTag = 0;
+};
+
+FuzzWorld* world = nullptr;
+
+void WriteSeeds(const std::string& folder) {
+    const std::vector<std::pair<const char*, Bytes>> seeds = {
+        {"get-environment-path", command::GetEnvironmentPath()},
+        {"start-replay", command::StartReplay(2, 3, 12.5)},
+        {"stop-replay", command::StopReplay()},
+        {"view-vehicle", command::ViewVehicle(1, 4)},
+        {"display-on-monitor", command::DisplayOption(1, 1)},
+        {"driver-timing-pinned", command::DisplayOption(2, 1)},
+        {"next-category", command::DisplayOption(3, 0)},
+        {"tower-data-mode", command::DisplayOption(4, 1)},
+        {"gap-to-leader", command::DisplayOption(5, 1)},
+        {"widget-visible", command::SetWidgetVisible(8, 0)},
+        {"camera-mode", command::SetCameraMode(2, 1, 5.0)},
+        {"get-widget-status", command::GetWidgetStatus()},
+        {"store-value", command::StoreValue(7)},
+        {"radar-image", command::RadarImage(4, 4)},
+        {"radar-image-empty", command::RadarImage(0, 0)},
+        {"unknown", Bytes{9}},
+    };
+    std::filesystem::create_directories(folder);
+    for (const auto& seed : seeds) {
+        std::ofstream out(folder + "/" + seed.first, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(seed.second.data()),
+                  static_cast<std::streamsize>(seed.second.size()));
+    }
+}
+
+void BuildWorld() {
+    world = new FuzzWorld;
+    if (!world->console.Open(0)) {
+        std::fprintf(stderr, "fuzz: no loopback socket for the console\n");
+        std::exit(1);
+    }
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", fs::path(world->folder.Root()) / "Orvane",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The listener takes any free port: nothing is sent to it here.
+    world->folder.WriteFile(
+        "Orvane.ini",
+        "[UI]\nini=orvane_ui.ini\n[Mapping]\ndriver.ini=map_driver.ini\n"
+        "vehicleClass.ini=map_vehicle_class.ini\nvehicleName.ini=map_vehicle_name.ini\n"
+        "[RemoteConsole]\nAddress=127.0.0.1\nPort=" +
+            std::to_string(world->console.Port()) + "\n[Plugin.ConsoleListener]\nPort=0\n");
+
+    world->device = standin::CreateDevice(640, 360);
+    standin::SetRasterizing(world->device, false);
+    world->screen.mAppWindow = &world->windowTag;
+    world->screen.mDevice = world->device;
+    world->screen.mWidth = 640;
+    world->screen.mHeight = 360;
+    world->screen.mOptionsLocation = 3; // on track
+
+    auto& plugin = world->plugin;
+    plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    plugin->SetEnvironment(world->folder.Environment());
+    plugin->StartSession();
+    plugin->InitScreen(world->screen);
+    ScoringScript script;
+    script.Session(10).Track("Fuzz Ring", 4000.0).Realtime(true);
+    script.Car(1, "Lena Marsh").VehicleClass("GT3").Laps(3).Best(30.0, 61.0, 92.0);
+    script.Car(2, "Arno Vell").VehicleClass("LMP2").Laps(3).Best(29.0, 60.0, 90.5);
+    script.Car(3, "Ida Kern").VehicleClass("GT4").Laps(2).Best(32.0, 65.0, 97.0);
+    plugin->UpdateScoring(script.Time(100.0).Info());
+    plugin->RenderScreenBeforeOverlays(world->screen); // configures the widgets
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* seeds = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
+        WriteSeeds(seeds);
+        std::exit(0);
+    }
+    BuildWorld();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto& plugin = *world->plugin;
+    plugin.ExecuteConsoleDatagram(data, size);
+
+    // What the camera, the keys and the frame make of the fields just written.
+    plugin.UpdateHardware(0.016);
+    double value = 0.0;
+    plugin.CheckHWControl("InstantReplay", value);
+    CameraControlInfoV01 camera = {};
+    plugin.WantsToViewVehicle(camera);
+    GraphicsInfoV02 graphics = {};
+    plugin.UpdateGraphics(graphics);
+    standin::ClearFrame(world->device, 0xFF000000);
+    plugin.RenderScreenBeforeOverlays(world->screen);
+    plugin.RenderScreenAfterOverlays(world->screen);
+    return 0;
+}
