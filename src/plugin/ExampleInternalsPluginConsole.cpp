@@ -58,6 +58,7 @@ void ExampleInternalsPlugin::ApplyConsoleCommand(const ConsoleCommand& command) 
         replayCameraType = command.cameraType;
         replaySeconds = command.replaySeconds;
         replayRequest = true;
+        replayRequestStarts = true;
         replayActive = true;
         break;
     case ConsoleCommandType::StopReplay:
@@ -65,6 +66,7 @@ void ExampleInternalsPlugin::ApplyConsoleCommand(const ConsoleCommand& command) 
         replayCameraType = savedCameraType;
         replaySeconds = -1.0;
         replayRequest = true;
+        replayRequestStarts = false;
         replayActive = false;
         break;
     case ConsoleCommandType::ViewVehicle:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandDatagram.h"
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
 #include "ScoringScript.h"
@@ -102,6 +103,10 @@ protected:
             hostReplay = !hostReplay;
         }
         return (pressed ? "press " : "") + Described(result, camera);
+    }
+
+    void Execute(const std::vector<uint8_t>& datagram) {
+        plugin->ExecuteConsoleDatagram(datagram.data(), datagram.size());
     }
 
     std::string View() {
@@ -267,21 +272,15 @@ TEST_F(CameraControl, ConsoleReplayRequestsInEitherCallbackOrder) {
         // A frame before the request: nothing is pressed, the host's flag is seen.
         ASSERT_EQ(HostFrame(row.checkFirst, hostReplay), "view=0") << row.name;
 
-        // As the console's commands leave the fields.
+        // The console's own datagrams, so the request's kind comes as the command sets it.
         if (row.request == Request::kStart) {
-            plugin->replaySlotId = 5;
-            plugin->replayCameraType = 3;
-            plugin->replaySeconds = 12.5;
-            plugin->replayRequestStarts = true;
-            orvane::replayActive = true;
+            Execute(command::StartReplay(5, 3, 12.5));
         } else {
-            plugin->replaySlotId = 2;
-            plugin->replayCameraType = 1;
-            plugin->replaySeconds = -1.0;
-            plugin->replayRequestStarts = false;
-            orvane::replayActive = false;
+            plugin->savedSlotId = 2;
+            plugin->savedCameraType = 1;
+            Execute(command::StopReplay());
         }
-        plugin->replayRequest = true;
+        ASSERT_TRUE(plugin->replayRequest) << row.name;
 
         std::vector<std::string> frames;
         for (std::size_t i = 0; i < row.frames.size(); ++i) {
