@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct EncodeCase {
     std::vector<std::string> words;
     Bytes expected;
 };
+
+// Test names, not bytes, in the listings.
+void PrintTo(const EncodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ConsoleCommandBytes : public testing::TestWithParam<EncodeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct CameraCase {
     const char* name;
     std::vector<Call> calls;
 };
+
+// Test names, not bytes, in the listings.
+void PrintTo(const CameraCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HostCameraAnswers : public testing::TestWithParam<CameraCase> {};
 

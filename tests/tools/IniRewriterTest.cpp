@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "IniRewriter.h"
@@ -19,6 +20,11 @@ struct RewriteCase {
     const char* key;
     std::string expected;
 };
+
+// Test names, not bytes, in the listings.
+void PrintTo(const RewriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniRewrite : public testing::TestWithParam<RewriteCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct KeyCase {
     std::string script;
     std::vector<KeyScript::Event> expected;
 };
+
+// Test names, not bytes, in the listings.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeyScriptGood : public testing::TestWithParam<KeyCase> {};
 
@@ -60,6 +66,11 @@ struct BadCase {
     std::string script;
     std::string expectedError; // the start of the message
 };
+
+// Test names, not bytes, in the listings.
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeyScriptBad : public testing::TestWithParam<BadCase> {};
 
