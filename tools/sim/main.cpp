@@ -128,8 +128,9 @@ void PrintUsage(std::FILE* out) {
         "  In both scripts blank lines and lines starting with # are skipped; a bad line\n"
         "  stops the run with its number. The host's view starts on the player's car with\n"
         "  camera type 4 (trackside) and follows the plugin's camera and replay requests,\n"
-        "  each printed as it changes. The console and the plugin's listener get free ports,\n"
-        "  written into the run folder's Orvane.ini.\n",
+        "  each printed as it changes. The host watches from the monitor for the first\n"
+        "  second, then enters realtime, which ends a replay. The console and the plugin's\n"
+        "  listener get free ports, written into the run folder's Orvane.ini.\n",
         out);
 }
 
