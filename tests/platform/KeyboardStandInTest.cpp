@@ -7,6 +7,8 @@
 
 #include <thread>
 
+#include "DynamicLibrary.h"
+
 namespace {
 
 constexpr SHORT kDownBit = static_cast<SHORT>(0x8000);
@@ -96,6 +98,30 @@ TEST_F(KeyboardStandInTest, FocusFollowsTheControl) {
     EXPECT_EQ(GetFocus(), other);
     standin::SetFocusWindow(nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
+}
+
+// Regression: the host's key presses and focus never reached the plugin library, which
+// had a key table and a focus window of its own. One platform library serves both, as
+// the system's DLLs do on Windows.
+TEST_F(KeyboardStandInTest, ThePluginLibraryReadsTheHostsKeysAndFocus) {
+    platform::DynamicLibrary plugin;
+    ASSERT_TRUE(plugin.Open(ORVANE_PLUGIN_PATH)) << plugin.LastError();
+    // Looked up through the plugin library, so these are the calls it makes itself. The
+    // stand-in's calls have C++ linkage: their names are the mangled ones.
+    using KeyState = SHORT (*)(int);
+    using Focus = HWND (*)();
+    const auto pluginKeyState = reinterpret_cast<KeyState>(plugin.Symbol("_Z16GetAsyncKeyStatei"));
+    const auto pluginFocus = reinterpret_cast<Focus>(plugin.Symbol("_Z8GetFocusv"));
+    ASSERT_NE(pluginKeyState, nullptr);
+    ASSERT_NE(pluginFocus, nullptr);
+
+    standin::SetKeyDown('7', true);
+    EXPECT_NE(pluginKeyState('7') & kDownBit, 0);
+    standin::SetKeyDown('7', false);
+    EXPECT_EQ(pluginKeyState('7'), 0);
+    int hostWindow = 0;
+    standin::SetFocusWindow(reinterpret_cast<HWND>(&hostWindow));
+    EXPECT_EQ(pluginFocus(), reinterpret_cast<HWND>(&hostWindow));
 }
 
 } // namespace

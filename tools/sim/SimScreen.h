@@ -22,7 +22,7 @@ public:
     const std::string& Error() const { return error; }
 
     IDirect3DDevice9* Device() const { return device; }
-    // The device's window; none on the stand-in.
+    // The device's window; on the stand-in a handle that stands for one.
     void* Window() const;
     int Width() const { return width; }
     int Height() const { return height; }

@@ -6,7 +6,8 @@
 #include "d3d9/StandInDevice.h"
 
 // The stand-in's device needs no window or Direct3D object of its own; the backdrop is
-// kept for the draw log.
+// kept for the draw log. Its address stands for the window, so that the plugin's
+// keyboard focus check sees a real handle and not the null of "no focus".
 struct SimScreen::Native {
     D3DCOLOR backdrop = 0;
 };
@@ -39,7 +40,7 @@ bool SimScreen::Create(int screenWidth, int screenHeight) {
 }
 
 void* SimScreen::Window() const {
-    return nullptr;
+    return native.get();
 }
 
 void SimScreen::BeginFrame(D3DCOLOR backdrop) {

@@ -1,6 +1,7 @@
 // orvane-sim: plays the simulation's part for the plugin library. Loads it by path,
-// calls it only by export name and vtable slot in the host's order, and listens on the
-// console port to print what the plugin sends.
+// calls it only by export name and vtable slot in the host's order, plays the host's
+// camera and instant replay, presses scripted keys, sends scripted console commands and
+// listens as the console to print what the plugin sends.
 
 #include <algorithm>
 #include <cctype>
@@ -14,15 +15,21 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ConsolePeer.h"
+#include "ConsoleScript.h"
+#include "HostCamera.h"
 #include "HostDriver.h"
 #include "HostRecords.h"
+#include "IniRewriter.h"
+#include "KeyScript.h"
 #include "RaceGenerator.h"
+#include "SimKeyboard.h"
 #include "SimScreen.h"
 #include "Sockets.h"
-#include "win32/Win32.h"
+#include "TimedScript.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +48,12 @@ constexpr int32_t kRaceSession = 10;
 constexpr double kTrackLength = 4000.0;
 constexpr const char* kTrackName = "Orvane Test Ring";
 constexpr uint8_t kOnTrack = 3;
-constexpr int kDefaultConsolePort = 668;
 constexpr int kFinalDrainMilliseconds = 300;
+// Real time the frame waits after sending console commands, so that the plugin's
+// listener has them before the frame's callbacks on both builds alike.
+constexpr int kCommandSettleMilliseconds = 100;
+// A script's time is reached by the frame within this much of it.
+constexpr double kTimeTolerance = 1e-9;
 constexpr size_t kMaxPrintedName = 256;
 // The plain colour behind the overlay in every frame, on both builds.
 constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
@@ -66,6 +77,9 @@ struct Options {
     std::vector<double> frameTimes;
     // Folder for the draw log of each saved frame; empty for none.
     std::string drawLog;
+    // Scripts of key presses and console commands; empty for none.
+    std::string keys;
+    std::string console;
 };
 
 void PrintUsage(std::FILE* out) {
@@ -73,7 +87,7 @@ void PrintUsage(std::FILE* out) {
         "usage: orvane-sim [--plugin PATH] [--layout DIR] [--run DIR] [--seconds S] [--fps N]\n"
         "                  [--width W] [--height H] [--frames T1,T2,...] [--cars N] [--seed S]\n"
         "                  [--session race|qualifying] [--laps L] [--minutes M] [--ranking 0|1]\n"
-        "                  [--draw-log DIR]\n"
+        "                  [--draw-log DIR] [--keys FILE] [--console FILE]\n"
         "  --plugin   the plugin library (default: the one beside this program)\n"
         "  --layout   folder copied as the plugin's Orvane folder (default samples/Orvane)\n"
         "  --run      where the run folder is made (default orvane-run in the temp folder)\n"
@@ -88,7 +102,35 @@ void PrintUsage(std::FILE* out) {
         "  --frames   simulated seconds of the frames saved as RUN/frames/frame-<seconds>.png\n"
         "             (default: the last frame; a time past the end gives the last frame)\n"
         "  --draw-log folder for each saved frame's draw log, DIR/frame-<seconds>.txt\n"
-        "             (the software stand-in's frames only)\n",
+        "             (the software stand-in's frames only)\n"
+        "  --keys     a script of key presses (Linux build only; on Windows the keyboard is\n"
+        "             the real one), one a line:\n"
+        "               12.5 down 0x31       the key goes down at 12.5 s of session\n"
+        "               12.6 up 0x31         the key comes up\n"
+        "               12.5 press 0x31 0.2  down, and up 0.2 s later (0.1 s if left out)\n"
+        "             keys are Windows virtual-key codes 1-254, decimal or 0x hexadecimal\n"
+        "  --console  a script of console commands, sent over UDP from the console's address\n"
+        "             to the plugin's listener, one a line (seconds of session first):\n"
+        "               30 camera-mode 1 -1 0          camera mode (0 off, 1 follow the\n"
+        "                                              leader, 2 cycle the running cars,\n"
+        "                                              3 cycle the category leaders),\n"
+        "                                              camera type (-1 keep), interval s\n"
+        "               40 view 7 -1                   view slot 7, camera type (-1 keep)\n"
+        "               50 start-replay 7 -1 35.0      replay slot 7, camera type, from 35 s\n"
+        "               55 stop-replay\n"
+        "               20 display-option 4 1          option (0-255), value (-128-127)\n"
+        "               21 widget-visible 8 0          widget number, visible (0-255)\n"
+        "               22 widget-status               the plugin sends the widget status\n"
+        "               23 environment-path            the plugin sends its folder\n"
+        "               24 store 1 2 3 4               four bytes (0-255) to store\n"
+        "               25 radar FILE                  the file's bytes as the radar picture\n"
+        "                                              (found beside the script)\n"
+        "  In both scripts blank lines and lines starting with # are skipped; a bad line\n"
+        "  stops the run with its number. The host's view starts on the player's car with\n"
+        "  camera type 4 (trackside) and follows the plugin's camera and replay requests,\n"
+        "  each printed as it changes. The host watches from the monitor for the first\n"
+        "  second, then enters realtime, which ends a replay. The console and the plugin's\n"
+        "  listener get free ports, written into the run folder's Orvane.ini.\n",
         out);
 }
 
@@ -187,6 +229,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (option == "--draw-log") {
             options.drawLog = value;
             valid = !options.drawLog.empty();
+        } else if (option == "--keys") {
+            options.keys = value;
+            valid = !options.keys.empty();
+        } else if (option == "--console") {
+            options.console = value;
+            valid = !options.console.empty();
         } else {
             error = "unknown option " + option;
             return false;
@@ -275,16 +323,67 @@ bool PrepareRun(const fs::path& layout, const fs::path& run, std::string& error)
     return true;
 }
 
-int ConsolePort(const fs::path& run) {
+// The console's port and the plugin's listener port into the run's Orvane.ini, so that
+// no fixed port is ever needed.
+bool WritePorts(const fs::path& run, uint16_t consolePort, uint16_t listenerPort,
+                std::string& error) {
     const std::string ini = (run / "Orvane" / "Orvane.ini").string();
-    const UINT port =
-        GetPrivateProfileIntA("RemoteConsole", "Port", kDefaultConsolePort, ini.c_str());
-    if (port == 0 || port > 65535) {
-        std::fprintf(stderr, "orvane-sim: console port %u in %s is not usable, listening on %d\n",
-                     port, ini.c_str(), kDefaultConsolePort);
-        return kDefaultConsolePort;
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+    } settings[] = {
+        {"RemoteConsole", "Address", "127.0.0.1"},
+        {"RemoteConsole", "Port", std::to_string(consolePort)},
+        {"Plugin.ConsoleListener", "Port", std::to_string(listenerPort)},
+    };
+    for (const auto& setting : settings) {
+        if (!IniRewriter::SetValueInFile(ini, setting.section, setting.key, setting.value, error)) {
+            return false;
+        }
     }
-    return static_cast<int>(port);
+    return true;
+}
+
+// What the scripts ask for during the session.
+struct Scripts {
+    std::vector<KeyScript::Event> keys;
+    std::vector<ConsoleScript::Command> commands;
+};
+
+bool ReadScripts(const Options& options, Scripts& scripts, std::string& error) {
+    std::string text;
+    if (!options.keys.empty()) {
+        if (!SimKeyboard::CanPressKeys()) {
+            error = "--keys: this build reads the real Windows keyboard, which a script cannot "
+                    "press; key scripts run on the Linux build";
+            return false;
+        }
+        if (!TimedScript::ReadFile(options.keys, text, error) ||
+            !KeyScript::Parse(text, scripts.keys, error)) {
+            error = "--keys " + options.keys + ": " + error;
+            return false;
+        }
+    }
+    if (!options.console.empty()) {
+        const std::string folder = fs::path(options.console).parent_path().string();
+        if (!TimedScript::ReadFile(options.console, text, error) ||
+            !ConsoleScript::Parse(text, folder, scripts.commands, error)) {
+            error = "--console " + options.console + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The car the host shows first: the player's, else the first listed; none without cars.
+int32_t FirstViewedCar(const ScoringInfoV01& scoring) {
+    for (int32_t i = 0; i < scoring.mNumVehicles; ++i) {
+        if (scoring.mVehicle[i].mIsPlayer) {
+            return scoring.mVehicle[i].mID;
+        }
+    }
+    return scoring.mNumVehicles > 0 ? scoring.mVehicle[0].mID : -1;
 }
 
 std::string BoundedText(const char* text, size_t width) {
@@ -356,7 +455,6 @@ ScoringInfoV01 EmptyScoring(double now, double sessionLength) {
     scoring.mResultsStream = noResults;
     scoring.mNumVehicles = 0;
     scoring.mVehicle = nullptr;
-    scoring.mInRealtime = now >= kRealtimeAfter;
     return scoring;
 }
 
@@ -400,11 +498,61 @@ bool SaveFrame(SimScreen& simScreen, const FrameFolders& folders, double now) {
     return true;
 }
 
+// Where the session's scripts have got to, and the link to the plugin's listener.
+struct ScriptPlayer {
+    const Scripts& scripts;
+    uint16_t listenerPort = 0;
+    size_t nextKey = 0;
+    size_t nextCommand = 0;
+    bool sendFailed = false;
+
+    // Presses the keys that are due by `now`.
+    void PressKeys(double now) {
+        for (;
+             nextKey < scripts.keys.size() && scripts.keys[nextKey].seconds <= now + kTimeTolerance;
+             ++nextKey) {
+            const KeyScript::Event& event = scripts.keys[nextKey];
+            SimKeyboard::SetKeyDown(event.virtualKey, event.down);
+            std::printf("keys: 0x%02X %s at %.3f s\n", static_cast<unsigned>(event.virtualKey),
+                        event.down ? "down" : "up", now);
+        }
+    }
+
+    // Sends the commands that are due by `now`, then gives the listener time to take them.
+    void SendCommands(ConsolePeer& console, double now) {
+        bool sent = false;
+        for (; nextCommand < scripts.commands.size() &&
+               scripts.commands[nextCommand].seconds <= now + kTimeTolerance;
+             ++nextCommand) {
+            const ConsoleScript::Command& command = scripts.commands[nextCommand];
+            if (console.SendTo(listenerPort, command.datagram.data(), command.datagram.size())) {
+                std::printf("console: sent %s at %.3f s\n", command.text.c_str(), now);
+                sent = true;
+            } else {
+                std::fprintf(stderr, "orvane-sim: cannot send %s to 127.0.0.1:%u\n",
+                             command.text.c_str(), static_cast<unsigned>(listenerPort));
+                sendFailed = true;
+            }
+        }
+        if (sent) {
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kCommandSettleMilliseconds));
+        }
+    }
+};
+
+void PrintLine(const std::string& line) {
+    if (!line.empty()) {
+        std::printf("%s\n", line.c_str());
+    }
+}
+
 // The session: frames at the chosen rate, scoring at 5 Hz, the console drained after each.
-// False when a chosen frame could not be saved.
+// The host is on the monitor for its first second and then goes into the car. False
+// when a chosen frame could not be saved or a command could not be sent.
 bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
                 const Options& options, const FrameFolders& folders, ConsolePeer& console,
-                ConsoleTally& tally) {
+                ScriptPlayer& scripts, ConsoleTally& tally) {
     const double timeStep = 1.0 / options.fps;
     std::unique_ptr<RaceGenerator> race;
     if (options.cars > 0) {
@@ -425,9 +573,9 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
     double nextScoring = 0.0;
     double finishedAt = -1.0;
     double now = 0.0;
-    uint8_t lastCameraAnswer = 0;
-    int32_t lastCameraId = -1;
-    int32_t lastCameraType = -1;
+    bool inRealtime = false;
+    HostCamera camera;
+    camera.StartOn(race ? FirstViewedCar(race->Scoring()) : -1);
 
     long long frame = 0;
     for (;; ++frame) {
@@ -449,37 +597,32 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
                 break;
             }
         }
-        const double now = static_cast<double>(frame) * timeStep;
-        if (now + 1e-9 >= nextScoring) {
-            if (race) {
-                if (now > 0.0) {
-                    race->Advance(kScoringPeriod);
-                }
-                host.UpdateScoring(race->Scoring());
-            } else {
-                host.UpdateScoring(EmptyScoring(now, sessionLength));
+        if (!inRealtime && now + kTimeTolerance >= kRealtimeAfter) {
+            inRealtime = true;
+            host.EnterRealtime();
+            PrintLine(camera.EnterRealtime(now));
+        }
+        if (now + kTimeTolerance >= nextScoring) {
+            if (race && now > 0.0) {
+                race->Advance(kScoringPeriod);
             }
+            ScoringInfoV01 scoring = race ? race->Scoring() : EmptyScoring(now, sessionLength);
+            scoring.mInRealtime = inRealtime;
+            host.UpdateScoring(scoring);
             nextScoring += kScoringPeriod;
             DrainConsole(console, 0, options.printRanking, tally);
         }
+        scripts.PressKeys(now);
+        scripts.SendCommands(console, now);
 
         host.UpdateHardware(timeStep);
-        GraphicsInfoV02 graphics = {};
-        graphics.mID = -1;
-        host.UpdateGraphics(graphics);
-
-        CameraControlInfoV01 camera = {};
-        camera.mID = -1;
-        camera.mReplaySeconds = static_cast<float>(now);
-        const uint8_t cameraAnswer = host.WantsToViewVehicle(camera);
-        if (cameraAnswer != 0 && (cameraAnswer != lastCameraAnswer || camera.mID != lastCameraId ||
-                                  camera.mCameraType != lastCameraType)) {
-            std::printf("camera: answer %u, car %d, camera type %d at %.3f s\n", cameraAnswer,
-                        camera.mID, camera.mCameraType, now);
-        }
-        lastCameraAnswer = cameraAnswer;
-        lastCameraId = camera.mID;
-        lastCameraType = camera.mCameraType;
+        host.UpdateGraphics(camera.Graphics());
+        double controlValue = 0.0;
+        const bool pressed = host.CheckHWControl("InstantReplay", controlValue);
+        PrintLine(camera.ReplayControl(pressed, now));
+        CameraControlInfoV01 control = camera.Control();
+        const uint8_t answer = host.WantsToViewVehicle(control);
+        PrintLine(camera.ViewAnswer(answer, control, now));
 
         MessageInfoV01 message = {};
         if (host.WantsToDisplayMessage(message)) {
@@ -494,16 +637,27 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
             saved = SaveFrame(simScreen, folders, now) && saved;
         }
         DrainConsole(console, 0, options.printRanking, tally);
+        camera.Advance(timeStep, now + timeStep);
     }
     // The last frame, unless chosen times were given that all fell inside the session.
     const bool timesPastTheEnd = !framesToSave.empty() && *framesToSave.rbegin() >= frame;
     if (frame > 0 && (options.frameTimes.empty() || timesPastTheEnd)) {
         saved = SaveFrame(simScreen, folders, now - timeStep) && saved;
     }
-    return saved;
+    if (inRealtime) {
+        host.ExitRealtime();
+    }
+    SimKeyboard::ReleaseAllKeys();
+    return saved && !scripts.sendFailed;
 }
 
 int Run(const Options& options) {
+    Scripts scripts;
+    std::string scriptError;
+    if (!ReadScripts(options, scripts, scriptError)) {
+        std::fprintf(stderr, "orvane-sim: %s\n", scriptError.c_str());
+        return 2;
+    }
     const fs::path run = CleanFolder(options.run.empty() ? fs::temp_directory_path() / "orvane-run"
                                                          : fs::path(options.run));
     const fs::path layout = CleanFolder(options.layout);
@@ -546,16 +700,28 @@ int Run(const Options& options) {
         }
     }
 
+    // The console on any free port, and another free one for the plugin's listener.
     ConsolePeer console;
-    const int port = ConsolePort(run);
-    if (console.Open(static_cast<uint16_t>(port))) {
-        std::printf("console: listening on 127.0.0.1:%d\n", port);
-    } else {
-        std::fprintf(
-            stderr,
-            "orvane-sim: cannot listen on 127.0.0.1:%d, nothing from the console is shown\n", port);
+    if (!console.Open(0)) {
+        std::fprintf(stderr, "orvane-sim: cannot open the console's UDP socket on 127.0.0.1\n");
+        return 1;
     }
+    const uint16_t listenerPort = ConsolePeer::FreePort();
+    if (listenerPort == 0) {
+        std::fprintf(stderr, "orvane-sim: no free UDP port on 127.0.0.1 for the plugin's "
+                             "console listener\n");
+        return 1;
+    }
+    if (!WritePorts(run, console.Port(), listenerPort, error)) {
+        std::fprintf(stderr, "orvane-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("console: listening on 127.0.0.1:%u\n", static_cast<unsigned>(console.Port()));
+    std::printf("console: the plugin takes commands on port %u\n",
+                static_cast<unsigned>(listenerPort));
     ConsoleTally tally;
+    ScriptPlayer player{scripts, listenerPort};
+    SimKeyboard::TakeFocus(simScreen.Window());
 
     HostDriver host;
     if (!host.Load(options.plugin)) {
@@ -606,7 +772,8 @@ int Run(const Options& options) {
     host.EnableHardware();
     DrainConsole(console, 0, options.printRanking, tally);
 
-    const bool saved = RunSession(host, simScreen, screen, options, folders, console, tally);
+    const bool saved =
+        RunSession(host, simScreen, screen, options, folders, console, player, tally);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);
