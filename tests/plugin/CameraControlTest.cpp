@@ -119,14 +119,7 @@ protected:
         plugin->UpdateScoring(script.Realtime(realtime).Info());
     }
 
-    std::vector<std::vector<uint8_t>> Datagrams() {
-        std::vector<std::vector<uint8_t>> received;
-        std::vector<uint8_t> datagram;
-        while (console.Receive(datagram, kQuietMilliseconds)) {
-            received.push_back(datagram);
-        }
-        return received;
-    }
+    std::vector<std::vector<uint8_t>> Datagrams() { return console.ReceiveAll(kQuietMilliseconds); }
 
     std::size_t StatusSent() {
         std::size_t count = 0;

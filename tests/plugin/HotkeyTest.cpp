@@ -156,23 +156,10 @@ protected:
         return commits;
     }
 
-    std::vector<std::vector<uint8_t>> Datagrams() {
-        std::vector<std::vector<uint8_t>> received;
-        std::vector<uint8_t> datagram;
-        while (console.Receive(datagram, kQuietMilliseconds)) {
-            received.push_back(datagram);
-        }
-        return received;
-    }
+    std::vector<std::vector<uint8_t>> Datagrams() { return console.ReceiveAll(kQuietMilliseconds); }
 
     std::vector<std::vector<uint8_t>> StatusDatagrams() {
-        std::vector<std::vector<uint8_t>> status;
-        for (auto& datagram : Datagrams()) {
-            if (!datagram.empty() && datagram[0] == kWidgetStatusType) {
-                status.push_back(datagram);
-            }
-        }
-        return status;
+        return console.ReceiveAllOfType(kWidgetStatusType, kQuietMilliseconds);
     }
 
     int32_t highestTyped = 0;

@@ -142,24 +142,11 @@ protected:
     bool Drawn() const { return !standin::DrawLog(device).empty(); }
     bool Loaded() const { return plugin->resources.designHeight != 0; }
 
-    std::vector<std::vector<uint8_t>> Datagrams() {
-        std::vector<std::vector<uint8_t>> received;
-        std::vector<uint8_t> datagram;
-        while (console.Receive(datagram, kQuietMilliseconds)) {
-            received.push_back(datagram);
-        }
-        return received;
-    }
+    std::vector<std::vector<uint8_t>> Datagrams() { return console.ReceiveAll(kQuietMilliseconds); }
 
     // The widget status datagrams received since the last look.
     std::vector<std::vector<uint8_t>> StatusDatagrams() {
-        std::vector<std::vector<uint8_t>> status;
-        for (auto& datagram : Datagrams()) {
-            if (!datagram.empty() && datagram[0] == kWidgetStatusType) {
-                status.push_back(datagram);
-            }
-        }
-        return status;
+        return console.ReceiveAllOfType(kWidgetStatusType, kQuietMilliseconds);
     }
 
     int windowTag = 0;

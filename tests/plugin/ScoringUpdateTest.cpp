@@ -28,12 +28,7 @@ const char* const kNames[] = {"Anna", "Bert", "Carl", "Dora"};
 
 // What the console received, until a wait of kQuietMilliseconds brings nothing.
 std::vector<std::vector<uint8_t>> Drain(ConsolePeer& console) {
-    std::vector<std::vector<uint8_t>> received;
-    std::vector<uint8_t> datagram;
-    while (console.Receive(datagram, kQuietMilliseconds)) {
-        received.push_back(datagram);
-    }
-    return received;
+    return console.ReceiveAll(kQuietMilliseconds);
 }
 
 // The race events among them, described by the console's reader.

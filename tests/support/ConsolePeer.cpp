@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -271,6 +272,26 @@ bool ConsolePeer::Open(uint16_t port) {
     }
     boundPort = ntohs(bound.sin_port);
     return true;
+}
+
+std::vector<std::vector<uint8_t>> ConsolePeer::ReceiveAll(int quietMilliseconds) {
+    std::vector<std::vector<uint8_t>> received;
+    std::vector<uint8_t> datagram;
+    while (Receive(datagram, quietMilliseconds)) {
+        received.push_back(datagram);
+    }
+    return received;
+}
+
+std::vector<std::vector<uint8_t>> ConsolePeer::ReceiveAllOfType(uint8_t type,
+                                                                int quietMilliseconds) {
+    std::vector<std::vector<uint8_t>> chosen;
+    for (std::vector<uint8_t>& datagram : ReceiveAll(quietMilliseconds)) {
+        if (!datagram.empty() && datagram[0] == type) {
+            chosen.push_back(std::move(datagram));
+        }
+    }
+    return chosen;
 }
 
 uint16_t ConsolePeer::FreePort() {

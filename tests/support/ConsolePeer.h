@@ -30,6 +30,10 @@ public:
     // Waits up to timeoutMilliseconds for one datagram; false when none came.
     bool Receive(std::vector<uint8_t>& datagram, int timeoutMilliseconds);
     bool SendTo(uint16_t port, const void* bytes, size_t size);
+    // Every datagram that arrives until quietMilliseconds pass without one.
+    std::vector<std::vector<uint8_t>> ReceiveAll(int quietMilliseconds);
+    // Of those, the ones whose byte 0 is `type`.
+    std::vector<std::vector<uint8_t>> ReceiveAllOfType(uint8_t type, int quietMilliseconds);
 
     // One readable line for a datagram of the console format; a datagram of the wrong
     // size or an unknown type is named as such, and nothing past `size` is read.
