@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
+#include "AsciiText.h"
 #include "core/model/ProfileFile.h"
 #include "core/ui/WidgetCommon.h"
 #include "plugin/CallbackGuard.h"
@@ -21,20 +23,13 @@ constexpr std::size_t kGroupWidth = 32;
 
 enum CameraMode : int32_t { kFollowLeader = 1, kCycleRunningCars = 2, kCycleCategoryLeaders = 3 };
 
-char LowerAscii(char letter) {
-    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
-// Reads the host's text no further than the first difference or the end of `wanted`.
-bool EqualsIgnoringAsciiCase(const char* text, const char* wanted) {
-    for (;; ++text, ++wanted) {
-        if (LowerAscii(*text) != LowerAscii(*wanted)) {
-            return false;
-        }
-        if (*wanted == '\0') {
-            return true;
-        }
+// Reads the host's text no further than one character past the length of `wanted`.
+bool EqualsIgnoringAsciiCase(const char* text, std::string_view wanted) {
+    std::size_t length = 0;
+    while (length <= wanted.size() && text[length] != '\0') {
+        ++length;
     }
+    return platform::EqualsIgnoringCase(std::string_view(text, length), wanted);
 }
 
 } // namespace

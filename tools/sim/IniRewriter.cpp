@@ -1,5 +1,7 @@
 #include "IniRewriter.h"
 
+#include "AsciiText.h"
+
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -7,36 +9,10 @@
 
 namespace {
 
+using platform::EqualsIgnoringCase;
+using platform::Trim;
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The lines without their '\n' (a CR stays on its line); a text ending in '\n' gives an
 // empty last piece, so joining with '\n' gives the text back.

@@ -4,6 +4,7 @@
 #include "win32/StandInInput.h"
 #include "win32/Win32.h"
 
+#include "AsciiText.h"
 #include "FileSystem.h"
 
 #include <array>
@@ -24,6 +25,11 @@
 
 namespace {
 
+using platform::EqualsIgnoringCase;
+using platform::IsBlank;
+using platform::LowerAscii;
+using platform::Trim;
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kFirstKeyCode = 1;
 constexpr int kLastKeyCode = 254;
@@ -32,20 +38,6 @@ constexpr SHORT kKeyDownBit = static_cast<SHORT>(0x8000);
 // itself, whose last line could be cut in the middle of a value.
 constexpr std::size_t kMaxProfileFileBytes = 16u * 1024u * 1024u;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // As the system's read treats a default: trailing spaces go (tabs stay), but never its
 // first character, so a default of spaces only keeps one.
 std::string_view WithoutTrailingSpaces(std::string_view text) {
@@ -53,22 +45,6 @@ std::string_view WithoutTrailingSpaces(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The whole file, read afresh on every call: the system's reads see later edits too. Only
