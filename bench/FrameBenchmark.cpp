@@ -1,7 +1,7 @@
-// One frame of the configured widgets (the Driver Panel and a Tower of 25 rows) with 104
-// cars in the session, drawn into the stand-in's draw log with its rasterising off, so
-// what is measured is the plugin's own work: time per frame, heap allocations and file
-// reads and writes per frame. The goal is none of either.
+// One frame of the configured widgets (the Driver Panel, a Tower of 25 rows and the
+// Scrolling Banner over every car) with 104 cars in the session, drawn into the stand-in's draw log
+// with its rasterising off, so what is measured is the plugin's own work: time per frame, heap
+// allocations and file reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,9 @@
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
-#include "plugin/ExampleInternalsPlugin.h"
 #include "d3d9/StandInDevice.h"
+#include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace {
@@ -133,8 +134,11 @@ void WidgetFrame(benchmark::State& state) {
         DrawFrame(*plugin, screen);
     }
     const std::size_t drawCalls = standin::DrawLog(device).size();
+    // The banner scrolls over the whole field, as the sample layout has it.
+    const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
-        drawCalls == 0) {
+        !banner.common.available || banner.displayMode == 1 || banner.vehicleCount != kCars ||
+        plugin->activeCategoryIndex != 0 || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
@@ -157,6 +161,7 @@ void WidgetFrame(benchmark::State& state) {
     state.counters["draw calls/frame"] = static_cast<double>(standin::DrawLog(device).size());
     state.counters["cars"] = kCars;
     state.counters["tower rows"] = kTowerRows;
+    state.counters["banner items"] = banner.vehicleCount;
     if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
         const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
         state.counters["file calls/frame"] = benchmark::Counter(fileCalls / frames);

@@ -25,6 +25,7 @@ namespace orvane {
 
 class DriverDetail;
 class WidgetCommon;
+class WidgetScrollingBanner;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -185,6 +186,7 @@ public:
     DrawingResources resources;
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<DriverDetail> driverDetail;
 

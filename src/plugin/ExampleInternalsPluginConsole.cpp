@@ -6,6 +6,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -36,6 +37,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
     switch (number) {
     case 0:
         return &driverDetail->common;
+    case 2:
+        return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
     default:
@@ -109,8 +112,11 @@ void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
         displayOnMonitor = value == 1;
         return;
     case DisplayOptionType::SelectNextCategory:
-        // Also without widgets; the banner restarts here once it is built.
+        // Also without widgets; the banner restarts whether the index moved or not.
         SelectNextCategory();
+        if (WidgetsExist() && widgetScrollingBanner) {
+            widgetScrollingBanner->RestartStripAndPages(pluginClock);
+        }
         return;
     default:
         break;
@@ -130,9 +136,12 @@ void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
         }
         break;
     case DisplayOptionType::SetGapToLeader:
-        // The banner and the cutting-line gap follow here once they are built.
+        // The cutting-line gap follows here once it is built.
         if (widgetTower) {
             widgetTower->gapToLeader = value == 1;
+        }
+        if (widgetScrollingBanner) {
+            widgetScrollingBanner->gapToLeader = value == 1;
         }
         break;
     default:

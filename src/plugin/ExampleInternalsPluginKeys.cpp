@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 #include "win32/Win32.h"
 
@@ -28,8 +29,12 @@ void ToggleDisplayOnMonitor(ExampleInternalsPlugin& plugin) {
 }
 
 void CycleCategories(ExampleInternalsPlugin& plugin) {
+    const int32_t before = plugin.activeCategoryIndex;
     plugin.SelectNextCategory();
-    // The Scrolling Banner restarts its scroll here once that widget exists.
+    if (plugin.activeCategoryIndex != before && plugin.WidgetsExist() &&
+        plugin.widgetScrollingBanner) {
+        plugin.widgetScrollingBanner->RestartStrip();
+    }
 }
 
 void CycleTower(ExampleInternalsPlugin& plugin) {

@@ -4,6 +4,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -59,6 +60,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             ScoringSecondPass(info.mVehicle[i]);
         }
         if (WidgetsExist()) {
+            widgetScrollingBanner->Update(info, byPlace);
             widgetTower->Update(info, byPlace);
         }
 

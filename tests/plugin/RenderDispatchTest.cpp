@@ -36,6 +36,7 @@ const char* const kExit = "EXIT RenderScreenBeforeOverlays";
 const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
+                                             "Rendering widgetScrollingBanner...",
                                              "Rendering widgetTower...", "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
@@ -470,7 +471,9 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
         expected[2 + 8] = row.towerShown;
-        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0 and 8, the others hidden";
+        // The banner is built without a file of its own: no profile hides it.
+        expected[2 + 2] = 1;
+        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0, 2 and 8, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;

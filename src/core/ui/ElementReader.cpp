@@ -39,6 +39,11 @@ void ElementReader::SetOrigin(const char* section, int32_t defaultLeft, int32_t 
     originY = TruncatePixels(static_cast<float>(Int(section, "image.top", defaultTop)) * scaleY);
 }
 
+void ElementReader::SetOriginY(const char* section, int32_t defaultTop) {
+    originX = 0;
+    originY = TruncatePixels(static_cast<float>(Int(section, "image.top", defaultTop)) * scaleY);
+}
+
 int32_t ElementReader::Int(const char* section, const char* key, int32_t defaultValue) const {
     return ReadProfileInt(file, section, key, defaultValue);
 }

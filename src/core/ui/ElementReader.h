@@ -22,6 +22,8 @@ public:
 
     // origin = scale × [section] "image.left" / "image.top", truncated.
     void SetOrigin(const char* section, int32_t defaultLeft, int32_t defaultTop);
+    // For a widget without "image.left": origin x 0, origin y as SetOrigin.
+    void SetOriginY(const char* section, int32_t defaultTop);
     int32_t OriginX() const { return originX; }
     int32_t OriginY() const { return originY; }
 

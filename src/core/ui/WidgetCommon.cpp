@@ -75,8 +75,8 @@ WidgetProfile* WidgetCommon::ProfileToWrite(int32_t index) {
     return index >= 0 && index < kProfileSlots ? &profiles[index] : nullptr;
 }
 
-bool WidgetCommon::Visible(int32_t profileIndex) const {
-    return available && !replayActive && !Profile(profileIndex).hide;
+bool WidgetCommon::Visible(int32_t profileIndex, bool shownInReplay) const {
+    return available && (!replayActive || shownInReplay) && !Profile(profileIndex).hide;
 }
 
 } // namespace orvane

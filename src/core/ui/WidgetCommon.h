@@ -35,8 +35,9 @@ public:
     // Null outside 0..9: writing such a profile does nothing.
     WidgetProfile* ProfileToWrite(int32_t index);
 
-    // Available, no replay on screen and not hidden in the profile.
-    bool Visible(int32_t profileIndex) const;
+    // Available, no replay on screen and not hidden in the profile; shownInReplay lets a
+    // widget so configured draw during a replay as well.
+    bool Visible(int32_t profileIndex, bool shownInReplay = false) const;
 
     bool initialized = false;
     int32_t profileCount = 0;

@@ -1,0 +1,293 @@
+#include "widgets/standings/WidgetScrollingBanner.h"
+
+#include <algorithm>
+
+#include "core/model/DriverInfo.h"
+#include "core/ui/DrawingResources.h"
+#include "core/ui/ElementReader.h"
+#include "d3d9/D3D9.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kSection = "Scrolling Banner";
+constexpr int32_t kDefaultDriversPerPage = 5;
+constexpr int32_t kDefaultHorizontalGap = 10;
+constexpr int32_t kDefaultAutosizeGap = 4;
+
+// An edge given as the marker in the file stays the marker; any other is scaled.
+int32_t EdgeOrMarker(const ElementReader& reader, const char* section, const char* key,
+                     int32_t scaled) {
+    return reader.Int(section, key, WidgetScrollingBanner::kAutosize) ==
+                   WidgetScrollingBanner::kAutosize
+               ? WidgetScrollingBanner::kAutosize
+               : scaled;
+}
+
+// The right edge the text ends at when it starts at the element's left edge. Without a
+// font nothing is measured: the text then takes no room (and draws nothing either).
+int32_t MeasuredRight(const TextElement& text, const char* value,
+                      const DrawingResources& resources) {
+    ID3DXFont* font = resources.Font(text.fontId);
+    RECT rect = {text.left, text.top, text.left, text.bottom};
+    if (font != nullptr && value != nullptr) {
+        font->DrawTextA(nullptr, value, -1, &rect, DT_CALCRECT, 0);
+    }
+    return static_cast<int32_t>(std::clamp<LONG>(rect.right, INT32_MIN, INT32_MAX));
+}
+
+// The width of a measured rectangle, its last pixel included.
+int32_t MeasuredWidth(const TextElement& text) {
+    return TruncatePixels(static_cast<double>(text.right) - text.left + 1.0);
+}
+
+} // namespace
+
+WidgetScrollingBanner::WidgetScrollingBanner(const char* baseFolder, const char* uiFile) {
+    // The banner has no horizontal offset in any profile.
+    common.Construct(baseFolder, uiFile, "ScrollingBanner", kSection, false);
+}
+
+WidgetScrollingBanner::~WidgetScrollingBanner() = default;
+
+void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
+                                       const DrawingResources& resources) {
+    if (!common.available) {
+        common.initialized = true;
+        return;
+    }
+    lastTime = -1.0;
+    page = 0;
+    common.ScaleProfiles(resources.scaleX, resources.scaleY);
+    ElementReader reader(common.widgetFile, resources.scaleX, resources.scaleY);
+    displayMode = reader.Int(kSection, "display.mode", 0);
+    // No duration would turn the page on every frame: a strobe, not pages.
+    paginationDuration = reader.Int(kSection, "pagination.duration", kDefaultPaginationDuration);
+    if (paginationDuration <= 0) {
+        paginationDuration = kDefaultPaginationDuration;
+    }
+    driversPerPage = reader.Int(kSection, "pagination.nb.driver", kDefaultDriversPerPage);
+    useCategoryFontColorForNumber =
+        reader.Flag(kSection, "use.category.font.color.for.car.number.field");
+    displayedInReplay = reader.Flag(kSection, "displayedInReplay");
+    reader.SetOriginY(kSection, 0);
+    reader.MainImage(kSection, resources.images, mainImage);
+    // A strip moving right would never leave the screen, so never start again.
+    scrollingSpeed = reader.Int(kSection, "scrolling.speed", kDefaultScrollingSpeed);
+    if (scrollingSpeed < 0) {
+        scrollingSpeed = kDefaultScrollingSpeed;
+    }
+    horizontalGap = reader.Int(kSection, "horizontal.gap", kDefaultHorizontalGap);
+
+    reader.Element("Scrolling Banner.Place", resources.images, place);
+    firstAllCat.available = false;
+    firstInCat.available = false;
+    if (place.available) {
+        reader.ElementVariant("Scrolling Banner.FirstAllCat", resources.images, place, firstAllCat);
+        reader.ElementVariant("Scrolling Banner.FirstInCat", resources.images, place, firstInCat);
+    }
+    scrollX = screen.mWidth;
+
+    const char* const nameSection = "Scrolling Banner.DriverName";
+    driverName.available = reader.Available(nameSection);
+    if (driverName.available) {
+        TextElement& text = driverName.text;
+        reader.Text(nameSection, text, ElementReader::kUnplaced);
+        text.right = EdgeOrMarker(reader, nameSection, "text.right", text.right);
+        reader.Image(nameSection, "image", resources.images, driverName.image);
+        if (driverName.image.imageId != -1 && text.right == kAutosize) {
+            driverName.image.width = kAutosize;
+        }
+        useThreeLetter = reader.Flag(nameSection, "useThreeLetter");
+    }
+
+    reader.Element("Scrolling Banner.Category", resources.images, category);
+    if (category.available) {
+        defaultFontColorId = category.text.fontColorId;
+        if (category.image.imageId != -1) {
+            defaultImageColorId = category.image.colorId;
+        }
+    }
+
+    const char* const dataSection = "Scrolling Banner.Data";
+    data.available = reader.Available(dataSection);
+    if (data.available) {
+        autosizePixelGap = reader.Int(dataSection, "autosize.pixel.gap", kDefaultAutosizeGap);
+        TextElement& text = data.text;
+        reader.Text(dataSection, text, ElementReader::kUnplaced);
+        text.left = EdgeOrMarker(reader, dataSection, "text.left", text.left);
+        text.right = EdgeOrMarker(reader, dataSection, "text.right", text.right);
+        reader.Image(dataSection, "image", resources.images, data.image);
+        if (data.image.imageId != -1 && text.right == kAutosize) {
+            data.image.width = kAutosize;
+        }
+    }
+
+    team.available = reader.Available("Scrolling Banner.Team");
+    if (team.available) {
+        reader.Text("Scrolling Banner.Team", team.text);
+    }
+    number.available = reader.Available("Scrolling Banner.Number");
+    if (number.available) {
+        reader.Text("Scrolling Banner.Number", number.text);
+    }
+}
+
+void WidgetScrollingBanner::Update(const ScoringInfoV01& info, const ByPlaceTable&) {
+    if (common.available) {
+        vehicleCount = info.mNumVehicles;
+    }
+}
+
+bool WidgetScrollingBanner::PageShows(int32_t rowNumber) const {
+    // No items per page shows no page; 64 bits hold every product of two 32-bit values.
+    if (driversPerPage <= 0) {
+        return false;
+    }
+    const int64_t first = static_cast<int64_t>(page) * driversPerPage + 1;
+    const int64_t last = (static_cast<int64_t>(page) + 1) * driversPerPage;
+    return rowNumber >= first && rowNumber <= last;
+}
+
+double WidgetScrollingBanner::DrawItem(const StandingsRow& row, double x,
+                                       const WidgetProfile& shown, DrawingResources& resources) {
+    const DriverInfo& driver = *row.driver;
+    const DrawOffset offset = {x + shown.offsetX, shown.offsetY};
+    // The item's right end relative to x, over what it drew.
+    double extent = 0.0;
+    auto drawImage = [&](const ImageElement& image, int32_t colorId) {
+        DrawImageElement(image, colorId, resources.images, resources, offset);
+        if (image.imageId != -1) {
+            extent = std::max(extent, static_cast<double>(image.left) + image.width);
+        }
+    };
+    auto drawText = [&](const TextElement& text, int32_t colorId, const char* value) {
+        DrawTextElement(text, colorId, value, resources, offset);
+        extent = std::max(extent, static_cast<double>(text.right) + 1.0);
+    };
+
+    if (place.available) {
+        const PlaceKind kind =
+            CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
+        const WidgetElement& chosen = kind == PlaceKind::FirstAllCat
+                                          ? firstAllCat
+                                          : (kind == PlaceKind::FirstInCat ? firstInCat : place);
+        drawImage(chosen.image, chosen.image.colorId);
+        drawText(chosen.text, chosen.text.fontColorId, row.numberText);
+    }
+
+    // Sizing works on copies: the markers stay in the elements for the next item.
+    bool nameSized = false;
+    int32_t xForData = 0;
+    if (driverName.available) {
+        TextElement text = driverName.text;
+        ImageElement image = driverName.image;
+        const char* name = useThreeLetter ? driver.threeLetterCode : driver.displayName;
+        if (text.right == kAutosize) {
+            text.right = MeasuredRight(text, name, resources);
+            xForData = TruncatePixels(static_cast<double>(text.right) + autosizePixelGap);
+            image.width = MeasuredWidth(text);
+            nameSized = true;
+        }
+        drawImage(image, image.colorId);
+        drawText(text, text.fontColorId, name);
+    }
+
+    int32_t numberColorId = number.text.fontColorId;
+    if (category.available) {
+        const int32_t textColorId = DriverOrConfigured(
+            driver.categoryTextColorId, defaultFontColorId, DrawingResources::kColorCount);
+        if (useCategoryFontColorForNumber) {
+            numberColorId = textColorId;
+        }
+        const int32_t imageColorId = DriverOrConfigured(
+            driver.categoryImageColorId, defaultImageColorId, DrawingResources::kColorCount);
+        drawImage(category.image, imageColorId);
+        drawText(category.text, textColorId, driver.categoryName);
+    }
+    if (team.available) {
+        drawText(team.text, team.text.fontColorId, driver.team);
+    }
+    if (number.available) {
+        drawText(number.text, numberColorId, driver.carNumber);
+    }
+
+    walk.DataText(row, rowText, sizeof rowText);
+    if (data.available) {
+        TextElement text = data.text;
+        ImageElement image = data.image;
+        if (nameSized) {
+            text.left = xForData;
+            image.left = xForData;
+        }
+        if (text.right == kAutosize) {
+            text.right = MeasuredRight(text, rowText, resources);
+            image.width = MeasuredWidth(text);
+        }
+        drawImage(image, image.colorId);
+        drawText(text, text.fontColorId, rowText);
+    }
+    return horizontalGap + extent;
+}
+
+void WidgetScrollingBanner::Move(const ScreenInfoV01& screen, double x, double w,
+                                 double pluginClock) {
+    const double t = pluginClock;
+    // A clock gone back (a new session) starts the timing afresh: no move this frame.
+    if (lastTime <= 0.0 || t < lastTime) {
+        lastTime = t;
+    }
+    if (displayMode == kPageMode) {
+        const float duration = static_cast<float>(paginationDuration) / 1000.0f;
+        if (t - lastTime >= static_cast<double>(duration)) {
+            lastTime += static_cast<double>(duration);
+            // The pages follow every car, at most the rows a walk can show; page stays
+            // within them whatever the counts, and without items per page there is none.
+            const int32_t rows = std::clamp(vehicleCount, 0, kPlaceCount);
+            const int64_t next = static_cast<int64_t>(page) + 1;
+            page = driversPerPage <= 0 || next * driversPerPage >= rows || next > kPlaceCount
+                       ? 0
+                       : static_cast<int32_t>(next);
+        }
+        return;
+    }
+    if (x + w >= 0.0) {
+        scrollX -= scrollingSpeed * (t - lastTime);
+    } else {
+        scrollX = screen.mWidth;
+    }
+    lastTime = t;
+}
+
+void WidgetScrollingBanner::Render(int32_t profile, const ScreenInfoV01& screen, bool isRace,
+                                   DrawingResources& resources, const ByPlaceTable& byPlace,
+                                   const CategoryTimingTable& categories,
+                                   int32_t activeCategoryIndex, double pluginClock) {
+    // Time the banner is not drawn counts as elapsed: nothing moves here either.
+    if (!common.Visible(profile, displayedInReplay)) {
+        return;
+    }
+    const WidgetProfile& shown = common.Profile(profile);
+    DrawImageElement(mainImage, resources.images, resources, OffsetOf(shown));
+
+    const bool paged = displayMode == kPageMode;
+    double x = scrollX;
+    if (paged) {
+        scrollX = 0.0;
+    }
+    double w = 0.0;
+    walk.Begin(byPlace, vehicleCount, categories, activeCategoryIndex, gapToLeader, isRace);
+    StandingsRow row;
+    while (walk.Next(row)) {
+        x += w;
+        w = 0.0;
+        if (paged && !PageShows(row.number)) {
+            continue;
+        }
+        w = DrawItem(row, x, shown, resources);
+    }
+    Move(screen, x, w, pluginClock);
+}
+
+} // namespace orvane

@@ -1,0 +1,90 @@
+#pragma once
+// The Scrolling Banner: the standings of the selected category as a strip of items, one
+// per car in race order, either moving left across the screen and starting again at its
+// right edge, or shown a page of items at a time. Items can size themselves to the
+// driver's name and to the data text.
+
+#include <cstdint>
+
+#include "HostRecords.h"
+#include "core/model/DriverTables.h"
+#include "core/ui/CategoryWalk.h"
+#include "core/ui/ImageElement.h"
+#include "core/ui/WidgetCommon.h"
+#include "core/ui/WidgetDraw.h"
+#include "core/ui/WidgetElement.h"
+
+namespace orvane {
+
+class DrawingResources;
+
+class WidgetScrollingBanner {
+public:
+    // A text edge or image width given as this in the file is sized to the text instead.
+    static constexpr int32_t kAutosize = -9999;
+    // Far off the screen to the left: the next scrolling frame starts at the right edge.
+    static constexpr double kRestartX = -999999.0;
+    static constexpr int32_t kPageMode = 1;
+    static constexpr int32_t kDefaultPaginationDuration = 5000;
+    static constexpr int32_t kDefaultScrollingSpeed = 100;
+
+    WidgetScrollingBanner(const char* baseFolder, const char* uiFile);
+    virtual ~WidgetScrollingBanner();
+    WidgetScrollingBanner(const WidgetScrollingBanner&) = delete;
+    WidgetScrollingBanner& operator=(const WidgetScrollingBanner&) = delete;
+
+    void Initialize(const ScreenInfoV01& screen, const DrawingResources& resources);
+    void Update(const ScoringInfoV01& info, const ByPlaceTable& byPlace);
+    void Render(int32_t profile, const ScreenInfoV01& screen, bool isRace,
+                DrawingResources& resources, const ByPlaceTable& byPlace,
+                const CategoryTimingTable& categories, int32_t activeCategoryIndex,
+                double pluginClock);
+
+    // The operator changed the category: the hotkey only sends the strip off screen, the
+    // console also starts the pages and their clock again.
+    void RestartStrip() { scrollX = kRestartX; }
+    void RestartStripAndPages(double pluginClock) {
+        scrollX = kRestartX;
+        page = 0;
+        lastTime = pluginClock;
+    }
+
+    WidgetCommon common;
+    char rowText[1000] = {};
+    int32_t displayMode = 0;
+    int32_t paginationDuration = 0;
+    int32_t driversPerPage = 0;
+    int32_t page = 0;
+    bool gapToLeader = true;
+    bool useCategoryFontColorForNumber = false;
+    bool displayedInReplay = false;
+    ImageElement mainImage;
+    int32_t vehicleCount = 0;
+    double scrollX = 0.0;
+    int32_t scrollingSpeed = 0;
+    double lastTime = -1.0;
+    int32_t horizontalGap = 0;
+    WidgetElement place;
+    WidgetElement firstAllCat;
+    WidgetElement firstInCat;
+    WidgetElement driverName;
+    bool useThreeLetter = false;
+    WidgetElement category;
+    int32_t defaultImageColorId = -1;
+    int32_t defaultFontColorId = -1;
+    WidgetElement data;
+    int32_t autosizePixelGap = 0;
+    WidgetElement number;
+    WidgetElement team;
+
+private:
+    bool PageShows(int32_t rowNumber) const;
+    // Draws one item at x; returns its width, the gap after it included.
+    double DrawItem(const StandingsRow& row, double x, const WidgetProfile& shown,
+                    DrawingResources& resources);
+    void Move(const ScreenInfoV01& screen, double x, double w, double pluginClock);
+
+    CategoryWalk walk;
+};
+
+} // namespace orvane
