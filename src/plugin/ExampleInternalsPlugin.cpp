@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -55,6 +56,7 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
+    driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
@@ -62,12 +64,14 @@ void ExampleInternalsPlugin::CreateWidgets() {
 
 void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
+    driverTiming.reset();
     widgetTower.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
     widgetTower->common.initialized = false;
     driverDetail->common.initialized = false;
+    driverTiming->common.initialized = false;
     resources.designHeight = 0;
 }
 
