@@ -434,8 +434,8 @@ TEST_F(DriverTiming, BestLapTexts) {
 }
 
 TEST_F(DriverTiming, AbsurdTimesFitTheirTexts) {
-    // Regression: a lap time's text is cut to its 19 characters and terminated, whatever
-    // the host sends; the longest time that can be written still fits whole.
+    // A time's text stays inside its 20-byte field and is terminated, whatever the host
+    // sends; the longest time that can be written still fits whole.
     Settle();
     driver.bestLap = 1.0;
     driver.previousBestLap = 1.0;
@@ -553,14 +553,27 @@ TEST_F(DriverTimingInThePlugin, PinnedByTheConsole) {
         plugin->ExecuteConsoleDatagram(datagram.data(), datagram.size());
         EXPECT_EQ(plugin->driverTiming->pinned, row.after) << int(row.value);
     }
-    // Remote widget 1 is this one: the console hides it in the active profile.
+    // Remote widget 1 is this one: the console hides and shows it in the active profile.
     EXPECT_EQ(plugin->RemoteWidget(1), &plugin->driverTiming->common);
-    plugin->activeProfile = 0;
-    const std::vector<uint8_t> hide = command::SetWidgetVisible(1, 0);
-    plugin->ExecuteConsoleDatagram(hide.data(), hide.size());
-    EXPECT_TRUE(plugin->driverTiming->common.profiles[0].hide);
-    EXPECT_TRUE(plugin->driverTiming->common.profiles[1].hide);
-    EXPECT_TRUE(plugin->driverTiming->common.Profile(1).hide);
+    for (uint8_t visible : {0, 1}) {
+        const std::vector<uint8_t> datagram = command::SetWidgetVisible(1, visible);
+        plugin->ExecuteConsoleDatagram(datagram.data(), datagram.size());
+        EXPECT_EQ(plugin->driverTiming->common.profiles[0].hide, visible == 0);
+    }
+}
+
+TEST_F(DriverTimingInThePlugin, AReloadKeepsThePinARebuildStartsUnpinned) {
+    plugin->driverTiming->pinned = true;
+    const orvane::DriverTiming* before = plugin->driverTiming.get();
+    plugin->LoadUI();
+    ASSERT_EQ(plugin->driverTiming.get(), before);
+    EXPECT_TRUE(plugin->driverTiming->pinned);
+    EXPECT_FALSE(plugin->driverTiming->common.initialized) << "configured again on the next frame";
+
+    ScreenInfoV01 screen = {};
+    plugin->PreReset(screen);
+    ASSERT_NE(plugin->driverTiming, nullptr);
+    EXPECT_FALSE(plugin->driverTiming->pinned);
 }
 
 TEST_F(DriverTimingInThePlugin, FedByTheScoringUpdateAfterTheBestTimes) {
@@ -612,9 +625,25 @@ TEST_F(DriverTimingInThePlugin, FedByTheScoringUpdateAfterTheBestTimes) {
     EXPECT_EQ(std::string(timing.gap.valueText), "+1.600");
     EXPECT_TRUE(timing.laptimeWorst.active);
 
-    // The chequered flag closes it.
-    car.Finish(1);
-    at(283.0);
+    // The camera moves to another car 3 s after its line: that crossing gets no window,
+    // and the panel shows the new car's own best.
+    ScoringScript::Vehicle& other = script.Car(kOtherSlot, "Ole Brink").Place(2);
+    other.LapStart(279.5).Laps(3).Last(31.0, 63.0, 93.0).Best(31.0, 63.0, 93.0);
+    other.Record().mTimeIntoLap = 3.0;
+    plugin->focusedSlotId = kOtherSlot;
+    plugin->UpdateScoring(script.Time(282.5).Info());
+    EXPECT_TRUE(timing.focusChanged);
+    EXPECT_FALSE(timing.lapCompleteShown);
+    EXPECT_EQ(std::string(timing.selfBest.valueText), "1:33.000");
+    plugin->focusedSlotId = kSlot;
+    at(282.6);
+    ASSERT_FALSE(timing.lapCompleteShown) << "back on the first car, its focus changed too";
+    at(300.0);
+    EXPECT_FALSE(timing.focusChanged);
+
+    // The chequered flag at the line of lap 4: no window, no times.
+    car.LapStart(374.0).Laps(4).Last(30.6, 62.1, 92.0).Finish(1);
+    at(374.4);
     EXPECT_FALSE(timing.lapCompleteShown);
     EXPECT_EQ(std::string(timing.laptime.valueText), kNone);
 }
