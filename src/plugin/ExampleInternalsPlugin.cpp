@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
@@ -56,6 +57,7 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
+    driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
@@ -64,11 +66,13 @@ void ExampleInternalsPlugin::CreateWidgets() {
 
 void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
+    driverTiming.reset();
     widgetScrollingBanner.reset();
     widgetTower.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
+    driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
     widgetTower->common.initialized = false;
     driverDetail->common.initialized = false;

@@ -24,6 +24,7 @@
 namespace orvane {
 
 class DriverDetail;
+class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
 class WidgetTower;
@@ -189,6 +190,7 @@ public:
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<DriverDetail> driverDetail;
+    std::unique_ptr<DriverTiming> driverTiming;
 
     // Driver and timing model.
     DriverInfoTable driverInfoTable;
@@ -254,7 +256,7 @@ private:
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);
     void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
-    void ScoringSecondPass(const VehicleScoringInfoV01& vehicle);
+    void ScoringSecondPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
     void SendRanking(const ScoringInfoV01& info);
     void PollKeys();
     bool PollDigits();

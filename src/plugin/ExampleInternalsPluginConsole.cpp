@@ -6,6 +6,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
@@ -37,6 +38,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
     switch (number) {
     case 0:
         return &driverDetail->common;
+    case 1:
+        return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
     case 8:
@@ -126,7 +129,9 @@ void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
     }
     switch (static_cast<DisplayOptionType>(option)) {
     case DisplayOptionType::SetDriverTimingPinned:
-        // The Driver Timing panel is pinned here once it is built.
+        if (driverTiming) {
+            driverTiming->pinned = value == 1;
+        }
         break;
     case DisplayOptionType::SetTowerDataMode:
         if (value == 1) {

@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 #include "win32/Win32.h"
@@ -20,8 +21,10 @@ constexpr double kDigitPause = 0.375;
 constexpr int32_t kHighestPlace = 255;
 constexpr int kCameraTypes = 5;
 
-void PinUnpin(ExampleInternalsPlugin&) {
-    // The Driver Timing panel's pin toggles here once that widget exists.
+void PinUnpin(ExampleInternalsPlugin& plugin) {
+    if (plugin.WidgetsExist() && plugin.driverTiming) {
+        plugin.driverTiming->pinned = !plugin.driverTiming->pinned;
+    }
 }
 
 void ToggleDisplayOnMonitor(ExampleInternalsPlugin& plugin) {

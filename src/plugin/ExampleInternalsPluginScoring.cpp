@@ -4,6 +4,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
@@ -57,7 +58,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             ScoringFirstPass(info, info.mVehicle[i]);
         }
         for (int32_t i = 0; i < cars; ++i) {
-            ScoringSecondPass(info.mVehicle[i]);
+            ScoringSecondPass(info, info.mVehicle[i]);
         }
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
@@ -171,7 +172,8 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
     }
 }
 
-void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehicle) {
+void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
+                                               const VehicleScoringInfoV01& vehicle) {
     DriverInfo& record = GetDriverInfo(vehicle);
     TimingInfo& category = CategoryOf(record);
     UpdateBestTimes(vehicle, record, *overallTiming, category);
@@ -182,6 +184,7 @@ void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehi
     if (focusedSlotId == vehicle.mID && WidgetsExist()) {
         focusedDriver = &record;
         driverDetail->Update(vehicle, record, category);
+        driverTiming->Update(info, vehicle, record, *overallTiming, category);
     }
     if (pendingPlace > 0 && vehicle.mPlace == pendingPlace) {
         pendingPlace = 0;

@@ -3,6 +3,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
@@ -93,6 +94,7 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
 void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Initializing Widgets...");
     driverDetail->Initialize(screen, resources);
+    driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
@@ -102,6 +104,8 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
 void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering driverDetail...");
     driverDetail->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering driverTiming...");
+    driverTiming->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);

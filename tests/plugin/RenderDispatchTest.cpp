@@ -36,6 +36,7 @@ const char* const kExit = "EXIT RenderScreenBeforeOverlays";
 const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
+                                             "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
                                              "Rendering widgetTower...", "Rendering done"};
 
@@ -470,10 +471,12 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
-        expected[2 + 8] = row.towerShown;
-        // The banner is built without a file of its own: no profile hides it.
+        // Driver Timing and the banner: no profile of this file hides them.
+        expected[2 + 1] = 1;
         expected[2 + 2] = 1;
-        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0, 2 and 8, the others hidden";
+        expected[2 + 8] = row.towerShown;
+        EXPECT_EQ(status[0], expected)
+            << label << ": remote numbers 0, 1, 2 and 8, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
