@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -56,6 +57,7 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
 }
@@ -63,10 +65,12 @@ void ExampleInternalsPlugin::CreateWidgets() {
 void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     widgetTower.reset();
+    widgetCuttingLineGap.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
     widgetTower->common.initialized = false;
+    widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }

@@ -25,6 +25,7 @@ namespace orvane {
 
 class DriverDetail;
 class WidgetCommon;
+class WidgetCuttingLineGap;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -186,6 +187,7 @@ public:
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
     std::unique_ptr<WidgetTower> widgetTower;
+    std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<DriverDetail> driverDetail;
 
     // Driver and timing model.

@@ -6,6 +6,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -38,6 +39,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return &driverDetail->common;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
+    case 11:
+        return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     default:
         return nullptr;
     }
@@ -133,6 +136,9 @@ void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
         // The banner and the cutting-line gap follow here once they are built.
         if (widgetTower) {
             widgetTower->gapToLeader = value == 1;
+        }
+        if (widgetCuttingLineGap) {
+            widgetCuttingLineGap->gapToLeader = value == 1;
         }
         break;
     default:

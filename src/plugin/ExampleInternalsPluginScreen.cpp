@@ -3,6 +3,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -93,6 +94,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Initializing Widgets...");
     driverDetail->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
+    widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
@@ -103,6 +105,9 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
+    widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
+                                 activeCategoryIndex);
     LogLine(LogMode::Append, "Rendering done");
 }
 

@@ -36,7 +36,8 @@ const char* const kExit = "EXIT RenderScreenBeforeOverlays";
 const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
-                                             "Rendering widgetTower...", "Rendering done"};
+                                             "Rendering widgetTower...",
+                                             "Rendering widgetCuttingLineGap...", "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
 std::string UiFile(int panelOffsetX = 10) {
@@ -470,7 +471,9 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
         expected[2 + 8] = row.towerShown;
-        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0 and 8, the others hidden";
+        expected[2 + 11] = 1; // CuttingLineGap: built, hidden in no profile
+        EXPECT_EQ(status[0], expected)
+            << label << ": remote numbers 0, 8 and 11, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
