@@ -9,31 +9,33 @@
 
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
+#include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 
 namespace {
 
 // Scoring records of a running race, copied out so the generator's cost stays outside.
 struct RaceSnapshots {
-    explicit RaceSnapshots(int cars) {
+    // count updates taken after warmUp updates of racing.
+    explicit RaceSnapshots(int cars, int count = 64, int warmUp = 300) {
         RaceGenerator::Options options;
         options.cars = cars;
         options.raceLaps = 20;
         RaceGenerator race(options);
-        for (int i = 0; i < 300; ++i) { // past the start: the field is running
+        for (int i = 0; i < warmUp; ++i) { // past the start: the field is running
             race.Advance(0.2);
         }
-        for (int i = 0; i < kCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             race.Advance(0.2);
             infos.push_back(race.Scoring());
             vehicles.emplace_back(race.Scoring().mVehicle,
                                   race.Scoring().mVehicle + race.Scoring().mNumVehicles);
         }
-        for (int i = 0; i < kCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             infos[i].mVehicle = vehicles[i].data();
         }
     }
-    static constexpr int kCount = 64;
     std::vector<ScoringInfoV01> infos;
     std::vector<std::vector<VehicleScoringInfoV01>> vehicles;
 };
@@ -63,5 +65,61 @@ void ScoringUpdate(benchmark::State& state) {
 }
 
 BENCHMARK(ScoringUpdate)->Arg(20)->Arg(60)->Arg(104);
+
+// The same with the widgets built and the CuttingLineGap board open: every crossing runs
+// the lap hook (a board at every lap, the category walk when a category is selected).
+void ScoringUpdateWithBoard(benchmark::State& state) {
+    // Two minutes of racing, so every car crosses the line in the loop.
+    const RaceSnapshots race(static_cast<int>(state.range(0)), 600);
+    TempFolder temp;
+    // A console host that never resolves: no datagram goes out, as in the benchmark above.
+    temp.Write("Orvane/Orvane.ini", "[UI]\nini=ui.ini\n[RemoteConsole]\nAddress=console.invalid\n");
+    temp.Write("Orvane/ui.ini", "[UI Widgets]\nCuttingLineGap.ini=cut.ini\n");
+    temp.Write("Orvane/cut.ini", "[CuttingLineGap]\navailable=1\n"
+                                 "display.every.completed.laps=1\n"
+                                 "maximum.second.without.cut.before.hiding.widget=100000\n");
+    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
+    EnvironmentInfoV01 environment = {};
+    environment.mPath[0] = temp.Path().c_str();
+    environment.mPath[1] = hostFile.c_str();
+    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    plugin->SetEnvironment(environment);
+    plugin->StartSession();
+    if (!plugin->WidgetsExist() || !plugin->widgetCuttingLineGap->common.available ||
+        plugin->consoleAddressValid) {
+        state.SkipWithError("the board was not built, or the console link was");
+        return;
+    }
+    orvane::WidgetCuttingLineGap& board = *plugin->widgetCuttingLineGap;
+    board.Initialize(ScreenInfoV01{}, plugin->resources);
+    plugin->activeCategoryIndex = static_cast<int32_t>(state.range(1));
+    for (const ScoringInfoV01& info : race.infos) {
+        plugin->UpdateScoring(info);
+    }
+    board.boardActive = true;
+    board.cutPlace = 1;
+    board.lastCrossingTime = -1.0;
+
+    std::size_t next = 0;
+    const uint64_t allocationsBefore = bench::Allocations();
+    for (auto _ : state) {
+        plugin->pluginClock += 0.2;
+        plugin->UpdateScoring(race.infos[next]);
+        next = (next + 1) % race.infos.size();
+    }
+    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+    state.counters["allocations/update"] =
+        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
+    state.counters["cars"] = static_cast<double>(state.range(0));
+    if (allocations > 0) {
+        state.SkipWithError("a steady-state scoring update allocated");
+    } else if (state.iterations() >= static_cast<benchmark::IterationCount>(race.infos.size()) &&
+               board.lastCrossingTime < 0.0) {
+        // A whole pass over the two minutes brings every car over the line.
+        state.SkipWithError("no car crossed the line: the lap hook did not run");
+    }
+}
+
+BENCHMARK(ScoringUpdateWithBoard)->Args({20, 0})->Args({104, 0})->Args({104, 1});
 
 } // namespace

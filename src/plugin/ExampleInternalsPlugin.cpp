@@ -7,6 +7,7 @@
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -60,6 +61,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
 }
@@ -69,12 +71,14 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverTiming.reset();
     widgetScrollingBanner.reset();
     widgetTower.reset();
+    widgetCuttingLineGap.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
     widgetTower->common.initialized = false;
+    widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }

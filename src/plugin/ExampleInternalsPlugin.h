@@ -27,6 +27,7 @@ class DriverDetail;
 class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
+class WidgetCuttingLineGap;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -189,6 +190,7 @@ public:
     // Widgets, owned; built by LoadUI with the Driver Panel last.
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
     std::unique_ptr<WidgetTower> widgetTower;
+    std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;
 

@@ -8,6 +8,7 @@
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -44,6 +45,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
+    case 11:
+        return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     default:
         return nullptr;
     }
@@ -141,12 +144,14 @@ void ExampleInternalsPlugin::ApplyDisplayOption(uint8_t option, int8_t value) {
         }
         break;
     case DisplayOptionType::SetGapToLeader:
-        // The cutting-line gap follows here once it is built.
         if (widgetTower) {
             widgetTower->gapToLeader = value == 1;
         }
         if (widgetScrollingBanner) {
             widgetScrollingBanner->gapToLeader = value == 1;
+        }
+        if (widgetCuttingLineGap) {
+            widgetCuttingLineGap->gapToLeader = value == 1;
         }
         break;
     default:

@@ -6,6 +6,7 @@
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -60,9 +61,19 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         for (int32_t i = 0; i < cars; ++i) {
             ScoringSecondPass(info, info.mVehicle[i]);
         }
+        // Pass 3: byPlace still holds the previous update's records, so a lap completed
+        // there reaches the hook one update later.
+        for (int32_t i = 0; i < cars && WidgetsExist(); ++i) {
+            const DriverInfo& entry = byPlace[static_cast<std::size_t>(i)];
+            if (entry.previousTotalLaps >= 0 && entry.previousTotalLaps < entry.totalLaps) {
+                widgetCuttingLineGap->OnLapCompleted(i, info, byPlace, categoryTimingTable,
+                                                     activeCategoryIndex);
+            }
+        }
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
             widgetTower->Update(info, byPlace);
+            widgetCuttingLineGap->Update(info, byPlace);
         }
 
         if (pluginClock > lastRankingSend + rankingSendPeriod) {

@@ -5,6 +5,7 @@
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -97,6 +98,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
+    widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
@@ -112,6 +114,9 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
+    widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
+                                 activeCategoryIndex);
     LogLine(LogMode::Append, "Rendering done");
 }
 

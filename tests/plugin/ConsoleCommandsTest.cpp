@@ -19,6 +19,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
 
 using orvane::ExampleInternalsPlugin;
@@ -32,6 +33,7 @@ constexpr uint8_t kWidgetStatusType = 6;
 constexpr uint8_t kRemoteTower = 8;
 constexpr uint8_t kRemoteDriverDetail = 0;
 constexpr uint8_t kRemoteBanner = 2;
+constexpr uint8_t kRemoteCuttingLineGap = 11;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -225,10 +227,14 @@ TEST_F(ConsoleCommands, DisplayOnMonitorAndGapToLeaderTakeOnlyOneAsOn) {
         SCOPED_TRACE(std::to_string(row.option) + " = " + std::to_string(row.value));
         plugin->displayOnMonitor = !row.on;
         plugin->widgetTower->gapToLeader = !row.on;
+        plugin->widgetCuttingLineGap->gapToLeader = !row.on;
         Execute(*plugin, command::DisplayOption(row.option, row.value));
         const bool changed =
             row.option == 1 ? plugin->displayOnMonitor : plugin->widgetTower->gapToLeader;
         EXPECT_EQ(changed, row.on);
+        if (row.option == 5) {
+            EXPECT_EQ(plugin->widgetCuttingLineGap->gapToLeader, row.on) << "the board follows";
+        }
     }
 }
 
@@ -263,7 +269,12 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[1] = 15;
     expected[2 + kRemoteDriverDetail] = 1;
     expected[2 + kRemoteBanner] = 1; // built, and no profile hides it
+    expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     EXPECT_EQ(status, expected);
+
+    Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));
+    EXPECT_TRUE(plugin->widgetCuttingLineGap->common.profiles[1].hide);
+    EXPECT_FALSE(plugin->widgetCuttingLineGap->common.profiles[0].hide);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteTower, 7));
     EXPECT_FALSE(plugin->widgetTower->common.profiles[1].hide) << "any visible but 0 shows";

@@ -38,7 +38,8 @@ const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
-                                             "Rendering widgetTower...", "Rendering done"};
+                                             "Rendering widgetTower...",
+                                             "Rendering widgetCuttingLineGap...", "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
 std::string UiFile(int panelOffsetX = 10) {
@@ -475,8 +476,9 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
         expected[2 + 8] = row.towerShown;
+        expected[2 + 11] = 1; // CuttingLineGap: built, hidden in no profile
         EXPECT_EQ(status[0], expected)
-            << label << ": remote numbers 0, 1, 2 and 8, the others hidden";
+            << label << ": remote numbers 0, 1, 2, 8 and 11, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
