@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -55,6 +56,7 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
+    widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
@@ -62,10 +64,12 @@ void ExampleInternalsPlugin::CreateWidgets() {
 
 void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
+    widgetCompare3Driver.reset();
     widgetTower.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
+    widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;

@@ -25,6 +25,7 @@ namespace orvane {
 
 class DriverDetail;
 class WidgetCommon;
+class WidgetCompare3Driver;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -185,6 +186,7 @@ public:
     DrawingResources resources;
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<DriverDetail> driverDetail;
 
@@ -252,7 +254,8 @@ private:
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);
     void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
-    void ScoringSecondPass(const VehicleScoringInfoV01& vehicle);
+    // focusedPlace: the followed car's place once it is met.
+    void ScoringSecondPass(const VehicleScoringInfoV01& vehicle, int32_t& focusedPlace);
     void SendRanking(const ScoringInfoV01& info);
     void PollKeys();
     bool PollDigits();

@@ -4,6 +4,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -55,10 +56,13 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         for (int32_t i = 0; i < cars; ++i) {
             ScoringFirstPass(info, info.mVehicle[i]);
         }
+        // The followed car's place in this update; 0 when it is not met.
+        int32_t focusedPlace = 0;
         for (int32_t i = 0; i < cars; ++i) {
-            ScoringSecondPass(info.mVehicle[i]);
+            ScoringSecondPass(info.mVehicle[i], focusedPlace);
         }
         if (WidgetsExist()) {
+            widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
         }
 
@@ -169,7 +173,8 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
     }
 }
 
-void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehicle) {
+void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehicle,
+                                               int32_t& focusedPlace) {
     DriverInfo& record = GetDriverInfo(vehicle);
     TimingInfo& category = CategoryOf(record);
     UpdateBestTimes(vehicle, record, *overallTiming, category);
@@ -179,6 +184,7 @@ void ExampleInternalsPlugin::ScoringSecondPass(const VehicleScoringInfoV01& vehi
     }
     if (focusedSlotId == vehicle.mID && WidgetsExist()) {
         focusedDriver = &record;
+        focusedPlace = record.place;
         driverDetail->Update(vehicle, record, category);
     }
     if (pendingPlace > 0 && vehicle.mPlace == pendingPlace) {

@@ -3,6 +3,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -92,6 +93,7 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
 void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Initializing Widgets...");
     driverDetail->Initialize(screen, resources);
+    widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
@@ -100,6 +102,8 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
 void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering driverDetail...");
     driverDetail->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
+    widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);

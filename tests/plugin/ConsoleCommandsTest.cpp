@@ -31,6 +31,7 @@ constexpr uint8_t kEnvironmentPathType = 1;
 constexpr uint8_t kWidgetStatusType = 6;
 constexpr uint8_t kRemoteTower = 8;
 constexpr uint8_t kRemoteDriverDetail = 0;
+constexpr uint8_t kRemoteCompare3Driver = 7;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -261,6 +262,7 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[0] = kWidgetStatusType;
     expected[1] = 15;
     expected[2 + kRemoteDriverDetail] = 1;
+    expected[2 + kRemoteCompare3Driver] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteTower, 7));

@@ -36,6 +36,7 @@ const char* const kExit = "EXIT RenderScreenBeforeOverlays";
 const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
+                                             "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...", "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
@@ -469,8 +470,9 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
+        expected[2 + 7] = 1; // Compare3Driver: built, hidden in no profile
         expected[2 + 8] = row.towerShown;
-        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0 and 8, the others hidden";
+        EXPECT_EQ(status[0], expected) << label << ": remote numbers 0, 7 and 8, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
