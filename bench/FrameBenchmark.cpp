@@ -1,7 +1,7 @@
-// One frame of the configured widgets (the Driver Panel and a Tower of 25 rows) with 104
-// cars in the session, drawn into the stand-in's draw log with its rasterising off, so
-// what is measured is the plugin's own work: time per frame, heap allocations and file
-// reads and writes per frame. The goal is none of either.
+// One frame of the configured widgets (the Driver Panel, Compare3Driver and a Tower of 25
+// rows) with 104 cars in the session, drawn into the stand-in's draw log with its
+// rasterising off, so what is measured is the plugin's own work: time per frame, heap
+// allocations and file reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,9 @@
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
-#include "plugin/ExampleInternalsPlugin.h"
 #include "d3d9/StandInDevice.h"
+#include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace {
@@ -134,6 +135,8 @@ void WidgetFrame(benchmark::State& state) {
     }
     const std::size_t drawCalls = standin::DrawLog(device).size();
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
+        !plugin->widgetCompare3Driver->common.available ||
+        !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
