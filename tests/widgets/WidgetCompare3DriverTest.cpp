@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandDatagram.h"
 #include "PluginFolder.h"
 #include "ScoringScript.h"
 #include "TempFolder.h"
@@ -18,6 +19,7 @@
 #include "core/model/DriverTables.h"
 #include "core/ui/DrawingResources.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 
 using orvane::ByPlaceTable;
@@ -387,4 +389,17 @@ TEST_F(Compare3DriverScoring, FollowedCarMissingFromTheUpdateShowsNoRows) {
     EXPECT_NE(plugin->focusedDriver, nullptr) << "the followed car's record is kept";
     UpdateWith({0, 1, 2, 3});
     ExpectRows(Rows(), {"Car 2", "Car 3", "Car 4"}, {"2", "3", "4"}, 2, "back");
+}
+
+TEST_F(Compare3DriverScoring, ConsoleNumberSevenShowsAndHidesIt) {
+    ASSERT_EQ(plugin->RemoteWidget(7), &plugin->widgetCompare3Driver->common);
+    const orvane::WidgetProfile* profiles = plugin->widgetCompare3Driver->common.profiles;
+    plugin->activeProfile = 1;
+    for (const uint8_t visible : {0, 1, 0}) {
+        const std::vector<uint8_t> datagram = command::SetWidgetVisible(7, visible);
+        plugin->ExecuteConsoleDatagram(datagram.data(), datagram.size());
+        EXPECT_EQ(profiles[1].hide, visible == 0) << "visible " << int{visible};
+        EXPECT_FALSE(profiles[0].hide) << "another profile";
+        EXPECT_FALSE(plugin->driverDetail->common.profiles[1].hide) << "another widget";
+    }
 }
