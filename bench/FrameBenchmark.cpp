@@ -1,6 +1,7 @@
-// One frame of the configured widgets (the Driver Panel, a Tower of 25 rows and the
-// Scrolling Banner over every car) with 104 cars in the session, drawn into the stand-in's draw log
-// with its rasterising off, so what is measured is the plugin's own work: time per frame, heap
+// One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
+// rows and the Scrolling Banner over every car) with 104 cars in the session, drawn
+// into the stand-in's draw log with its rasterising off, so what is measured is the
+// plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace {
@@ -138,7 +140,10 @@ void WidgetFrame(benchmark::State& state) {
     const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
         !banner.common.available || banner.displayMode == 1 || banner.vehicleCount != kCars ||
-        plugin->activeCategoryIndex != 0 || drawCalls == 0) {
+        plugin->activeCategoryIndex != 0 ||
+        !plugin->widgetCompare3Driver->common.available ||
+        !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
+        drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

@@ -1,10 +1,13 @@
 // One scoring update in steady state (every car's record built) for fields of 20, 60 and
-// 104 cars: time per update and heap allocations per update. The goal is no allocation
-// and no file read per update, and a cost that grows linearly with the cars.
+// 104 cars, without widgets and with the sample layout's widgets fed by it: time per
+// update and heap allocations per update. The goal is no allocation and no file read per
+// update, and a cost that grows linearly with the cars.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -12,6 +15,7 @@
 #include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 
 namespace {
 
@@ -42,7 +46,27 @@ struct RaceSnapshots {
 
 void ScoringUpdate(benchmark::State& state) {
     const RaceSnapshots race(static_cast<int>(state.range(0)));
+    const bool withWidgets = state.range(1) != 0;
     auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    // The sample layout as <temp>/Orvane; the widgets are built by the load.
+    TempFolder temp;
+    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
+    if (withWidgets) {
+        std::error_code failure;
+        std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "Orvane",
+                              temp.File("Orvane"), std::filesystem::copy_options::recursive,
+                              failure);
+        EnvironmentInfoV01 environment = {};
+        environment.mPath[0] = temp.Path().c_str();
+        environment.mPath[1] = hostFile.c_str();
+        plugin->SetEnvironment(environment);
+        if (failure || !plugin->WidgetsExist() || !plugin->widgetCompare3Driver->common.available) {
+            state.SkipWithError("the sample layout's widgets were not built");
+            return;
+        }
+        // The load opens the console link; its ranking broadcast is not what is measured.
+        plugin->rankingSendPeriod = 1e9f;
+    }
     plugin->StartSession();
     for (const ScoringInfoV01& info : race.infos) { // builds every record
         plugin->UpdateScoring(info);
@@ -59,12 +83,13 @@ void ScoringUpdate(benchmark::State& state) {
     state.counters["allocations/update"] =
         benchmark::Counter(allocations / static_cast<double>(state.iterations()));
     state.counters["cars"] = static_cast<double>(state.range(0));
+    state.counters["widgets"] = withWidgets ? 1.0 : 0.0;
     if (allocations > 0) {
         state.SkipWithError("a steady-state scoring update allocated");
     }
 }
 
-BENCHMARK(ScoringUpdate)->Arg(20)->Arg(60)->Arg(104);
+BENCHMARK(ScoringUpdate)->ArgsProduct({{20, 60, 104}, {0, 1}});
 
 // The same with the widgets built and the CuttingLineGap board open: every crossing runs
 // the lap hook (a board at every lap, the category walk when a category is selected).

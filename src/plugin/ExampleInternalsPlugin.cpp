@@ -8,6 +8,7 @@
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -60,6 +61,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
@@ -70,6 +72,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetCuttingLineGap.reset();
 }
@@ -77,6 +80,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
 void ExampleInternalsPlugin::RearmWidgets() {
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;

@@ -28,6 +28,7 @@ class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
 class WidgetCuttingLineGap;
+class WidgetCompare3Driver;
 class WidgetTower;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
@@ -189,6 +190,7 @@ public:
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
+    std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<DriverDetail> driverDetail;
@@ -258,7 +260,9 @@ private:
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);
     void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
-    void ScoringSecondPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
+    // focusedPlace: the followed car's place once it is met.
+    void ScoringSecondPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle,
+                           int32_t& focusedPlace);
     void SendRanking(const ScoringInfoV01& info);
     void PollKeys();
     bool PollDigits();

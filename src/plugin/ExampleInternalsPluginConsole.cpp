@@ -9,6 +9,7 @@
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -43,6 +44,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
+    case 7:
+        return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
     case 11:

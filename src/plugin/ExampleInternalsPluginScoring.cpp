@@ -7,6 +7,7 @@
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -58,8 +59,10 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         for (int32_t i = 0; i < cars; ++i) {
             ScoringFirstPass(info, info.mVehicle[i]);
         }
+        // The followed car's place in this update; 0 when it is not met.
+        int32_t focusedPlace = 0;
         for (int32_t i = 0; i < cars; ++i) {
-            ScoringSecondPass(info, info.mVehicle[i]);
+            ScoringSecondPass(info, info.mVehicle[i], focusedPlace);
         }
         // Pass 3: byPlace still holds the previous update's records, so a lap completed
         // there reaches the hook one update later.
@@ -72,6 +75,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
+            widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);
         }
@@ -184,7 +188,8 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
 }
 
 void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
-                                               const VehicleScoringInfoV01& vehicle) {
+                                               const VehicleScoringInfoV01& vehicle,
+                                               int32_t& focusedPlace) {
     DriverInfo& record = GetDriverInfo(vehicle);
     TimingInfo& category = CategoryOf(record);
     UpdateBestTimes(vehicle, record, *overallTiming, category);
@@ -194,6 +199,7 @@ void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
     }
     if (focusedSlotId == vehicle.mID && WidgetsExist()) {
         focusedDriver = &record;
+        focusedPlace = record.place;
         driverDetail->Update(vehicle, record, category);
         driverTiming->Update(info, vehicle, record, *overallTiming, category);
     }

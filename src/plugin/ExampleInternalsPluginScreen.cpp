@@ -6,6 +6,7 @@
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -97,6 +98,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
@@ -111,6 +113,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
+    widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);
