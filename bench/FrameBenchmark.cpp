@@ -21,8 +21,8 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
-#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace {
@@ -140,8 +140,7 @@ void WidgetFrame(benchmark::State& state) {
     const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
         !banner.common.available || banner.displayMode == 1 || banner.vehicleCount != kCars ||
-        plugin->activeCategoryIndex != 0 ||
-        !plugin->widgetCompare3Driver->common.available ||
+        plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");

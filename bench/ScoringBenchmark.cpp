@@ -14,8 +14,8 @@
 #include "RaceGenerator.h"
 #include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
-#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 
 namespace {
 

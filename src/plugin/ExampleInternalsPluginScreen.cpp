@@ -4,9 +4,9 @@
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
-#include "widgets/standings/WidgetScrollingBanner.h"
-#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {

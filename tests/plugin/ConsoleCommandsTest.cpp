@@ -269,7 +269,7 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[0] = kWidgetStatusType;
     expected[1] = 15;
     expected[2 + kRemoteDriverDetail] = 1;
-    expected[2 + kRemoteBanner] = 1; // built, and no profile hides it
+    expected[2 + kRemoteBanner] = 1;         // built, and no profile hides it
     expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     expected[2 + kRemoteCompare3Driver] = 1;
     EXPECT_EQ(status, expected);
