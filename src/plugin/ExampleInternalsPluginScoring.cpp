@@ -5,8 +5,8 @@
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
-#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
+#include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
 namespace orvane {
@@ -58,8 +58,14 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         for (int32_t i = 0; i < cars; ++i) {
             ScoringFirstPass(info, info.mVehicle[i]);
         }
+        bool focusedMet = false;
         for (int32_t i = 0; i < cars; ++i) {
             ScoringSecondPass(info, info.mVehicle[i]);
+            focusedMet = focusedMet || info.mVehicle[i].mID == focusedSlotId;
+        }
+        // A car that left the field keeps no timing window on screen.
+        if (!focusedMet && WidgetsExist()) {
+            driverTiming->FocusedCarMissing();
         }
         // Pass 3: byPlace still holds the previous update's records, so a lap completed
         // there reaches the hook one update later.

@@ -118,6 +118,7 @@ TEST_F(DriverTiming, EveryFieldStartsAsDocumented) {
     EXPECT_EQ(fresh.displayDurationUnpinned, 10);
     EXPECT_FALSE(fresh.lapCompleteShown);
     EXPECT_FALSE(fresh.focusChanged);
+    EXPECT_TRUE(fresh.focusedInField);
     EXPECT_EQ(std::string(fresh.focusedAccountName), "");
     EXPECT_EQ(fresh.mainImage.imageId, -1);
     EXPECT_EQ(fresh.mainImage.colorId, -1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,17 +149,26 @@ protected:
         folder.WriteFile("cut.ini", kBoard);
         folder.WriteFile("main.bmp", Bitmap(20, 20, 200, 0, 0));
         folder.WriteFile("cell.bmp", Bitmap(10, 10, 0, 200, 0));
+        Start(5);
+    }
+
+    // A new plugin and race of this many cars, configured on its first frame.
+    void Start(int cars) {
+        script = ScoringScript();
+        plugin.reset();
         plugin = std::make_unique<ExampleInternalsPlugin>();
         plugin->SetEnvironment(folder.Environment());
+        this->cars = cars;
+        hostTimeIntoLap.reset();
         plugin->StartSession();
         plugin->InitScreen(Screen());
         // Two categories: P1 at places 1, 2 and 4, GT3 at 3 and 5; Bert is the player.
-        for (int slot = 1; slot <= 5; ++slot) {
-            script.Car(slot, kNames[slot - 1])
+        for (int slot = 1; slot <= cars; ++slot) {
+            script.Car(slot, Name(slot))
                 .VehicleClass(slot == 3 || slot == 5 ? "GT3" : "P1")
                 .LapStart(10.0);
         }
-        script.Car(kFocused, "Bert").Player(true);
+        Car(kFocused).Player(true);
         At(10.5);
         Frame(); // the first frame configures the widgets, as in the simulation
         ASSERT_TRUE(plugin->driverTiming->common.initialized);
@@ -175,13 +185,20 @@ protected:
         return screen;
     }
 
-    ScoringScript::Vehicle& Car(int slot) { return script.Car(slot, kNames[slot - 1]); }
+    static std::string Name(int slot) {
+        return slot <= 5 ? kNames[slot - 1] : "Car " + std::to_string(slot);
+    }
+    ScoringScript::Vehicle& Car(int slot) { return script.Car(slot, Name(slot)); }
 
-    // A scoring update at t: every car's time into its lap follows its lap start.
+    // A scoring update at t: every car's time into its lap follows its lap start, unless
+    // the host sends the followed car's own.
     void At(double t) {
-        for (int slot = 1; slot <= 5; ++slot) {
+        for (int slot = 1; slot <= cars; ++slot) {
             VehicleScoringInfoV01& record = Car(slot).Record();
             record.mTimeIntoLap = t - record.mLapStartET;
+        }
+        if (hostTimeIntoLap) {
+            Car(kFocused).Record().mTimeIntoLap = *hostTimeIntoLap;
         }
         plugin->UpdateScoring(script.Time(t).Info());
     }
@@ -222,6 +239,8 @@ protected:
     void Pin(bool pinned) { plugin->driverTiming->pinned = pinned; }
 
     int windowTag = 0;
+    int cars = 0;
+    std::optional<double> hostTimeIntoLap;
     PluginFolder folder;
     ScoringScript script;
     IDirect3DDevice9* device;
@@ -400,4 +419,114 @@ TEST_F(TimingStory, LapsSplitsTheBoardAPitStopARetirementAndTheFlag) {
          {}},
     };
     Run(steps);
+}
+
+TEST_F(TimingStory, HostTimesOutOfRangeAtTheLine) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    // The line of lap 1 with no best lap: S1 and S2 keep the last live texts.
+    const Texts window = {"S1",    "15.000",   "S2",  kNone, "S3", "1:30.000/Better",
+                          "0.000", "1:30.000", kNone, kNone};
+    const Texts live = {"S1", "0.000", "S2", kNone, "S3", kNone, "", "0.000", kNone, kNone};
+    struct Row {
+        const char* what;
+        double timeIntoLap; // the host's, for the followed car
+        double lastLap;
+        Texts unpinned;
+        Texts pinned;
+    };
+    const Row rows[] = {
+        {"a negative time into the lap", -5.0, 90.0, window, window},
+        {"a time into the lap far below zero", -1e300, 90.0, window, window},
+        {"a time into the lap that is no number", kNaN, 90.0, {}, live},
+        {"a huge time into the lap", 1e300, 90.0, {}, live},
+        {"the largest time into the lap", std::numeric_limits<double>::max(), 90.0, {}, live},
+        {"a last lap of 0", 0.0, 0.0, {}, live},
+        {"a last lap of -1", 0.0, -1.0, {}, live},
+    };
+    for (const Row& row : rows) {
+        Start(5);
+        At(25.0); // 15 s into the lap: the focus change is behind
+        Car(kFocused).Laps(1).LapStart(100.0).Current(-1.0, -1.0).Last(30.0, 61.0, row.lastLap);
+        hostTimeIntoLap = row.timeIntoLap;
+        At(100.0);
+        EXPECT_EQ(Panel(Frame()), row.unpinned) << row.what;
+        Pin(true);
+        EXPECT_EQ(Panel(Frame()), row.pinned) << row.what;
+        Pin(false);
+        // The host's next time into the lap is sound again.
+        hostTimeIntoLap.reset();
+        At(101.0);
+        EXPECT_EQ(Panel(Frame()).empty(), row.lastLap <= 0.0) << row.what << ", 1 s later";
+    }
+}
+
+TEST_F(TimingStory, TheFullFieldCrossesInOneUpdate) {
+    struct Row {
+        const char* what;
+        int32_t hostCount; // mNumVehicles; 0 for the cars given
+    };
+    const Row rows[] = {{"255 cars", 0}, {"255 cars and a count of 1024", 1024}};
+    for (const Row& row : rows) {
+        Start(255);
+        if (row.hostCount != 0) {
+            script.NumVehicles(row.hostCount);
+        }
+        At(20.0);
+        for (int slot = 1; slot <= 255; ++slot) {
+            Car(slot).Laps(3).LapStart(300.0).TimeBehindNext(0.1);
+        }
+        At(300.0);
+        At(300.25); // the lap hook for all 255 at once
+        const orvane::WidgetCuttingLineGap& board = *plugin->widgetCuttingLineGap;
+        ASSERT_TRUE(board.boardActive) << row.what;
+        EXPECT_EQ(board.cutPlace, 255) << row.what;
+        EXPECT_EQ(board.snapshot[254].slotId, 255) << row.what;
+        EXPECT_EQ(plugin->numVehicles, 255) << row.what;
+
+        // Eight cells a page, a page every 3 s (the frame of a switch also draws the cells
+        // of the page it leaves), until 45 s without a crossing close the board.
+        int page = 0;
+        for (double t = 300.25; t < 345.25; t += 3.0, ++page) {
+            At(t);
+            Frame();
+            const Texts cells = Board(Frame());
+            ASSERT_EQ(cells.size(), 8u) << row.what << ", page " << page;
+            for (int k = 0; k < 8; ++k) {
+                const std::string name = Name(8 * page + k + 1) + " ";
+                EXPECT_EQ(cells[k].substr(0, name.size()), name) << row.what << ", page " << page;
+            }
+            if (page == 0) {
+                EXPECT_EQ(cells[1], "Bert +0.100") << row.what;
+                EXPECT_EQ(cells[7], "Car 8 +0.700") << row.what;
+            }
+        }
+        EXPECT_EQ(page, 15) << row.what;
+        At(345.25);
+        EXPECT_TRUE(Board(Frame()).empty()) << row.what;
+    }
+}
+
+TEST_F(TimingStory, TheFollowedCarLeavesTheFieldDuringItsWindow) {
+    // The camera follows the last car; the host drops it from the field mid-window.
+    plugin->focusedSlotId = 5;
+    At(25.0);
+    Line(5, 1, 100.0, 31.0, 63.0, 90.0);
+    At(100.5);
+    const Texts window = {"S1/AllCat",       "15.000", "S2/AllCat", kNone,      "S3/AllCat",
+                          "1:30.000/Better", "0.000",  "1:30.000",  "1:30.000", "1:30.000"};
+    ASSERT_EQ(Panel(Frame()), window);
+
+    script.NumVehicles(4);
+    At(101.0);
+    EXPECT_TRUE(Panel(Frame()).empty()) << "the window of a car no longer in the field";
+    At(102.0);
+    EXPECT_TRUE(Panel(Frame()).empty());
+    Pin(true);
+    EXPECT_TRUE(Panel(Frame()).empty()) << "pinned: nobody to show";
+
+    // Back in the field 3 s into its lap: the window of that lap again.
+    Pin(false);
+    script.NumVehicles(5);
+    At(103.0);
+    EXPECT_EQ(Panel(Frame()), window);
 }
