@@ -507,26 +507,40 @@ TEST_F(TimingStory, TheFullFieldCrossesInOneUpdate) {
 }
 
 TEST_F(TimingStory, TheFollowedCarLeavesTheFieldDuringItsWindow) {
-    // The camera follows the last car; the host drops it from the field mid-window.
-    plugin->focusedSlotId = 5;
-    At(25.0);
-    Line(5, 1, 100.0, 31.0, 63.0, 90.0);
-    At(100.5);
-    const Texts window = {"S1/AllCat",       "15.000", "S2/AllCat", kNone,      "S3/AllCat",
-                          "1:30.000/Better", "0.000",  "1:30.000",  "1:30.000", "1:30.000"};
-    ASSERT_EQ(Panel(Frame()), window);
+    // Regression: the window of a car the host no longer sent stayed open, and the panel
+    // went on drawing that car's lap until it was sent again.
+    struct Row {
+        const char* what;
+        std::function<void(ScoringScript&)> leave;
+    };
+    const Row rows[] = {
+        {"dropped from the array", [](ScoringScript& field) { field.NumVehicles(4); }},
+        {"a field of no cars", [](ScoringScript& field) { field.NumVehicles(0); }},
+        {"no array at all", [](ScoringScript& field) { field.NullVehicles(); }},
+    };
+    for (const Row& row : rows) {
+        Start(5);
+        // The camera follows the last car.
+        plugin->focusedSlotId = 5;
+        At(25.0);
+        Line(5, 1, 100.0, 31.0, 63.0, 90.0);
+        At(100.5);
+        const Texts window = {"S1/AllCat",       "15.000", "S2/AllCat", kNone,      "S3/AllCat",
+                              "1:30.000/Better", "0.000",  "1:30.000",  "1:30.000", "1:30.000"};
+        ASSERT_EQ(Panel(Frame()), window) << row.what;
 
-    script.NumVehicles(4);
-    At(101.0);
-    EXPECT_TRUE(Panel(Frame()).empty()) << "the window of a car no longer in the field";
-    At(102.0);
-    EXPECT_TRUE(Panel(Frame()).empty());
-    Pin(true);
-    EXPECT_TRUE(Panel(Frame()).empty()) << "pinned: nobody to show";
+        row.leave(script);
+        At(101.0);
+        EXPECT_TRUE(Panel(Frame()).empty()) << row.what << ": a car no longer in the field";
+        At(102.0);
+        EXPECT_TRUE(Panel(Frame()).empty()) << row.what;
+        Pin(true);
+        EXPECT_TRUE(Panel(Frame()).empty()) << row.what << ", pinned: nobody to show";
 
-    // Back in the field 3 s into its lap: the window of that lap again.
-    Pin(false);
-    script.NumVehicles(5);
-    At(103.0);
-    EXPECT_EQ(Panel(Frame()), window);
+        // Back in the field 3 s into its lap: the window of that lap again.
+        Pin(false);
+        script.NullVehicles(false).NumVehicles(5);
+        At(103.0);
+        EXPECT_EQ(Panel(Frame()), window) << row.what;
+    }
 }
