@@ -61,8 +61,14 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
         // The followed car's place in this update; 0 when it is not met.
         int32_t focusedPlace = 0;
+        bool focusedMet = false;
         for (int32_t i = 0; i < cars; ++i) {
             ScoringSecondPass(info, info.mVehicle[i], focusedPlace);
+            focusedMet = focusedMet || info.mVehicle[i].mID == focusedSlotId;
+        }
+        // A car that left the field keeps no timing window on screen.
+        if (!focusedMet && WidgetsExist()) {
+            driverTiming->FocusedCarMissing();
         }
         // Pass 3: byPlace still holds the previous update's records, so a lap completed
         // there reaches the hook one update later.

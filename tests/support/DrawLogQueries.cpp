@@ -49,3 +49,10 @@ std::string ColourList(int count) {
     }
     return text;
 }
+
+std::string CuttingLineGapResources() {
+    std::string text = "[Font List]\ncount=5\nfont.1.name=Arial\nfont.2.name=Courier\n"
+                       "font.3.name=Verdana\nfont.4.name=Tahoma\nfont.5.name=Georgia\n";
+    text += ColourList(6);
+    return text + "[Image List]\ncount=2\nimage.1.src=main.bmp\nimage.2.src=cell.bmp\n";
+}

@@ -20,3 +20,7 @@ std::vector<std::string> SpriteFiles(const std::vector<standin::DrawRecord>& log
 D3DCOLOR ListColour(int n);
 // A [Color List] of count colours, colour n being ListColour(n).
 std::string ColourList(int count);
+// The CuttingLineGap board's resources. Fonts by element: 1 Place (Arial), 2 FirstAllCat
+// (Courier), 3 FirstInCat (Verdana), 4 DriverName (Tahoma), 5 Data (Georgia); six
+// colours; pictures main.bmp and cell.bmp.
+std::string CuttingLineGapResources();

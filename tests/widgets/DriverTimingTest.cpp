@@ -15,6 +15,7 @@
 #include "CommandDatagram.h"
 #include "PluginFolder.h"
 #include "ScoringScript.h"
+#include "StandingsLayouts.h"
 #include "TempFolder.h"
 #include "core/model/BoundedText.h"
 #include "core/model/DriverInfo.h"
@@ -37,24 +38,6 @@ constexpr int32_t kOtherSlot = 9;
 constexpr const char* kNone = "--:--.---";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Every element available; the timing file of both the widget and the plugin cases.
-std::string TimingFile(int duration = 10) {
-    std::string text =
-        "[Driver Timing]\navailable=1\ndisplay.duration.unpined=" + std::to_string(duration) + "\n";
-    for (const char* name : {"S1.Tag",       "S1.Tag.IfBestInCat", "S1.Tag.IfBestAllCat",
-                             "S1.Value",     "S1.Value.Better",    "S1.Value.Worst",
-                             "S2.Tag",       "S2.Tag.IfBestInCat", "S2.Tag.IfBestAllCat",
-                             "S2.Value",     "S2.Value.Better",    "S2.Value.Worst",
-                             "S3.Tag",       "S3.Tag.IfBestInCat", "S3.Tag.IfBestAllCat",
-                             "S3.Value",     "S3.Value.Better",    "S3.Value.Worst",
-                             "Gap",          "Gap.Better",         "Gap.Worst",
-                             "Laptime",      "Laptime.Better",     "Laptime.Worst",
-                             "Laptime.Best", "SelfBest",           "LeaderBest"}) {
-        text += std::string("[Driver Timing.") + name + "]\navailable=1\n";
-    }
-    return text;
-}
-
 // Which of a value group's variants is active: "Better", "Worst", "Best" or "".
 std::string ActiveOf(std::initializer_list<std::pair<const char*, const Variant*>> variants) {
     std::string active;
@@ -68,7 +51,7 @@ std::string ActiveOf(std::initializer_list<std::pair<const char*, const Variant*
 
 class DriverTiming : public testing::Test {
 protected:
-    void SetUp() override { Build(TimingFile()); }
+    void SetUp() override { Build(DriverTimingLayout()); }
 
     void Build(const std::string& widgetFile) {
         const std::string base = temp.Path() + "/Orvane/";
@@ -135,6 +118,7 @@ TEST_F(DriverTiming, EveryFieldStartsAsDocumented) {
     EXPECT_EQ(fresh.displayDurationUnpinned, 10);
     EXPECT_FALSE(fresh.lapCompleteShown);
     EXPECT_FALSE(fresh.focusChanged);
+    EXPECT_TRUE(fresh.focusedInField);
     EXPECT_EQ(std::string(fresh.focusedAccountName), "");
     EXPECT_EQ(fresh.mainImage.imageId, -1);
     EXPECT_EQ(fresh.mainImage.colorId, -1);
@@ -249,7 +233,7 @@ TEST_F(DriverTiming, TheWindowOpensAndClosesOnTheHostsTimeIntoTheLap) {
         {"a time into the lap that is no number", 10, kNaN, -1.0, 91.0, false, false},
     };
     for (const Row& row : rows) {
-        Build(TimingFile(row.duration));
+        Build(DriverTimingLayout(row.duration));
         Settle();
         vehicle.mTimeIntoLap = row.timeIntoLap;
         vehicle.mCurSector1 = row.sector1;
@@ -498,7 +482,7 @@ protected:
                                        "PinUnpin.key.virtualCode=80\n");
         folder.WriteFile("ui.ini", "[Profiles]\ncount=2\n[Profile.2]\nDriverTiming.hide=1\n"
                                    "[UI Widgets]\nDriverTiming.ini=timing.ini\n");
-        folder.WriteFile("timing.ini", TimingFile(5));
+        folder.WriteFile("timing.ini", DriverTimingLayout(5));
         plugin = std::make_unique<ExampleInternalsPlugin>();
         plugin->keyDown = &TableKeyDown;
         plugin->focusWindow = &SimFocus;

@@ -30,14 +30,6 @@ namespace {
 
 constexpr const char* kScale1 = "[Resolution]\nwidth=1920\nheight=1080\n";
 
-// Fonts by element: 1 Place, 2 FirstAllCat, 3 FirstInCat, 4 DriverName, 5 Data.
-std::string Resources() {
-    std::string text = "[Font List]\ncount=5\nfont.1.name=Arial\nfont.2.name=Courier\n"
-                       "font.3.name=Verdana\nfont.4.name=Tahoma\nfont.5.name=Georgia\n";
-    text += ColourList(6);
-    return text + "[Image List]\ncount=2\nimage.1.src=main.bmp\nimage.2.src=cell.bmp\n";
-}
-
 const char* const kMain = "[CuttingLineGap]\navailable=1\nimage.id=1\n";
 const char* const kCell = "[CuttingLineGap.Cell.Background]\navailable=1\nimage.id=2\n";
 const char* const kPlace = "[CuttingLineGap.Place]\navailable=1\ntext.left=0\ntext.right=40\n"
@@ -118,7 +110,7 @@ protected:
     void Build(const std::string& widgetFile, const std::string& resolution = kScale1,
                const std::string& profiles = "") {
         const std::string ui = temp.File("Orvane/ui.ini");
-        temp.Write("Orvane/ui.ini", resolution + profiles + Resources() +
+        temp.Write("Orvane/ui.ini", resolution + profiles + CuttingLineGapResources() +
                                         "[UI Widgets]\nCuttingLineGap.ini=cut.ini\n");
         temp.Write("Orvane/cut.ini", widgetFile);
         const std::string base = temp.Path() + "/Orvane/";

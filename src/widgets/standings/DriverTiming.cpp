@@ -115,6 +115,7 @@ void DriverTiming::Update(const ScoringInfoV01&, const VehicleScoringInfoV01& ve
     if (!common.available) {
         return;
     }
+    focusedInField = true;
     if (std::strncmp(driver.accountName, focusedAccountName, kAccountNameBytes) != 0) {
         CopyText(focusedAccountName, sizeof focusedAccountName, driver.accountName,
                  kAccountNameBytes);
@@ -280,8 +281,13 @@ void DriverTiming::ShowGap(double difference) {
     gapBetter.active = difference < 0.0;
 }
 
+void DriverTiming::FocusedCarMissing() {
+    focusedInField = false;
+    lapCompleteShown = false;
+}
+
 void DriverTiming::Render(int32_t profile, const ScreenInfoV01&, DrawingResources& resources) {
-    if (!common.Visible(profile) || !(pinned || lapCompleteShown)) {
+    if (!common.Visible(profile) || !focusedInField || !(pinned || lapCompleteShown)) {
         return;
     }
     const DrawOffset offset = OffsetOf(common.Profile(profile));

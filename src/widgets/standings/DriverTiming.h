@@ -46,6 +46,9 @@ public:
     // records.
     void Update(const ScoringInfoV01& scoring, const VehicleScoringInfoV01& vehicle,
                 const DriverInfo& driver, const TimingInfo& overall, const TimingInfo& category);
+    // An update without the focused car: its window closes and nothing is drawn, pinned
+    // or not, until the car is in an update again.
+    void FocusedCarMissing();
     void Render(int32_t profile, const ScreenInfoV01& screen, DrawingResources& resources);
 
     WidgetCommon common;
@@ -55,6 +58,7 @@ public:
     int32_t displayDurationUnpinned = 10;
     bool lapCompleteShown = false;
     bool focusChanged = false;
+    bool focusedInField = true;
     ImageElement mainImage;
 
     WidgetElement s1Tag;
