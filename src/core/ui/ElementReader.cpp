@@ -10,6 +10,8 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t kKeySize = 64;
+// Room for a widget's stem and an element's name.
+constexpr std::size_t kSectionSize = 128;
 
 const char* Key(char (&key)[kKeySize], const char* prefix, const char* name) {
     std::snprintf(key, sizeof key, "%s.%s", prefix, name);
@@ -147,6 +149,44 @@ void ElementReader::Element(const char* section, const PictureTable& table,
     }
     Text(section, element.text);
     Image(section, "image", table, element.image);
+}
+
+void ElementReader::PlaceElements(const char* stem, const PictureTable& table, WidgetElement& place,
+                                  WidgetElement& firstAllCat, WidgetElement& firstInCat) const {
+    char section[kSectionSize];
+    std::snprintf(section, sizeof section, "%s.Place", stem);
+    Element(section, table, place);
+    firstAllCat.available = false;
+    firstInCat.available = false;
+    if (!place.available) {
+        return;
+    }
+    std::snprintf(section, sizeof section, "%s.FirstAllCat", stem);
+    ElementVariant(section, table, place, firstAllCat);
+    std::snprintf(section, sizeof section, "%s.FirstInCat", stem);
+    ElementVariant(section, table, place, firstInCat);
+}
+
+void ElementReader::CategoryElement(const char* stem, const PictureTable& table,
+                                    WidgetElement& category, int32_t& defaultFontColorId,
+                                    int32_t& defaultImageColorId) const {
+    char section[kSectionSize];
+    std::snprintf(section, sizeof section, "%s.Category", stem);
+    Element(section, table, category);
+    if (!category.available) {
+        return;
+    }
+    defaultFontColorId = category.text.fontColorId;
+    if (category.image.imageId != -1) {
+        defaultImageColorId = category.image.colorId;
+    }
+}
+
+void ElementReader::UnplacedText(const char* section, WidgetElement& element) const {
+    element.available = Available(section);
+    if (element.available) {
+        Text(section, element.text, kUnplaced);
+    }
 }
 
 void ElementReader::ElementVariant(const char* section, const PictureTable& table,

@@ -61,6 +61,17 @@ public:
     void ElementVariant(const char* section, const PictureTable& table, const WidgetElement& base,
                         WidgetElement& element) const;
 
+    // The standings widgets' rows. "<stem>.Place" as an element and, only when it is
+    // available, its variants "<stem>.FirstAllCat" and "<stem>.FirstInCat" (else both off).
+    void PlaceElements(const char* stem, const PictureTable& table, WidgetElement& place,
+                       WidgetElement& firstAllCat, WidgetElement& firstInCat) const;
+    // "<stem>.Category" as an element; its font colour, and its picture's colour when it
+    // has a picture, are what a category without colours of its own is drawn in.
+    void CategoryElement(const char* stem, const PictureTable& table, WidgetElement& category,
+                         int32_t& defaultFontColorId, int32_t& defaultImageColorId) const;
+    // "available", then the text placed by the file alone (kUnplaced defaults).
+    void UnplacedText(const char* section, WidgetElement& element) const;
+
 private:
     void ImageSizeAndColor(const char* section, const char* prefix, const PictureTable& table,
                            ImageElement& image) const;

@@ -64,35 +64,18 @@ void WidgetCuttingLineGap::Initialize(const ScreenInfoV01&, const DrawingResourc
     cellBackground.available = reader.Available("CuttingLineGap.Cell.Background");
     reader.Image("CuttingLineGap.Cell.Background", "image", resources.images, cellBackground.image);
 
-    reader.Element("CuttingLineGap.Place", resources.images, place);
-    firstAllCat.available = false;
-    firstInCat.available = false;
-    if (place.available) {
-        reader.ElementVariant("CuttingLineGap.FirstAllCat", resources.images, place, firstAllCat);
-        reader.ElementVariant("CuttingLineGap.FirstInCat", resources.images, place, firstInCat);
-    }
+    reader.PlaceElements("CuttingLineGap", resources.images, place, firstAllCat, firstInCat);
 
-    driverName.available = reader.Available("CuttingLineGap.DriverName");
-    if (driverName.available) {
-        reader.Text("CuttingLineGap.DriverName", driverName.text, ElementReader::kUnplaced);
-        useThreeLetter = reader.Flag("CuttingLineGap.DriverName", "useThreeLetter");
-    }
+    reader.UnplacedText("CuttingLineGap.DriverName", driverName);
+    useThreeLetter =
+        driverName.available && reader.Flag("CuttingLineGap.DriverName", "useThreeLetter");
 
-    reader.Element("CuttingLineGap.Category", resources.images, category);
-    if (category.available) {
-        defaultFontColorId = category.text.fontColorId;
-        if (category.image.imageId != -1) {
-            defaultImageColorId = category.image.colorId;
-        }
-    }
+    reader.CategoryElement("CuttingLineGap", resources.images, category, defaultFontColorId,
+                           defaultImageColorId);
 
-    number.available = reader.Available("CuttingLineGap.Number");
-    if (number.available) {
-        reader.Text("CuttingLineGap.Number", number.text, ElementReader::kUnplaced);
-    }
-    data.available = reader.Available("CuttingLineGap.Data");
+    reader.UnplacedText("CuttingLineGap.Number", number);
+    reader.UnplacedText("CuttingLineGap.Data", data);
     if (data.available) {
-        reader.Text("CuttingLineGap.Data", data.text, ElementReader::kUnplaced);
         reader.Image("CuttingLineGap.Data", "image", resources.images, data.image);
     }
     common.initialized = true;

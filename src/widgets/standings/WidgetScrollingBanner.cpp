@@ -80,13 +80,7 @@ void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
     }
     horizontalGap = reader.Int(kSection, "horizontal.gap", kDefaultHorizontalGap);
 
-    reader.Element("Scrolling Banner.Place", resources.images, place);
-    firstAllCat.available = false;
-    firstInCat.available = false;
-    if (place.available) {
-        reader.ElementVariant("Scrolling Banner.FirstAllCat", resources.images, place, firstAllCat);
-        reader.ElementVariant("Scrolling Banner.FirstInCat", resources.images, place, firstInCat);
-    }
+    reader.PlaceElements("Scrolling Banner", resources.images, place, firstAllCat, firstInCat);
     scrollX = screen.mWidth;
 
     const char* const nameSection = "Scrolling Banner.DriverName";
@@ -102,13 +96,8 @@ void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
         useThreeLetter = reader.Flag(nameSection, "useThreeLetter");
     }
 
-    reader.Element("Scrolling Banner.Category", resources.images, category);
-    if (category.available) {
-        defaultFontColorId = category.text.fontColorId;
-        if (category.image.imageId != -1) {
-            defaultImageColorId = category.image.colorId;
-        }
-    }
+    reader.CategoryElement("Scrolling Banner", resources.images, category, defaultFontColorId,
+                           defaultImageColorId);
 
     const char* const dataSection = "Scrolling Banner.Data";
     data.available = reader.Available(dataSection);

@@ -40,35 +40,17 @@ void WidgetTower::Initialize(const ScreenInfoV01&, const DrawingResources& resou
     lineBackground.available = reader.Available("Tower.Line.Background");
     reader.Image("Tower.Line.Background", "image", resources.images, lineBackground.image);
 
-    reader.Element("Tower.Place", resources.images, place);
-    firstAllCat.available = false;
-    firstInCat.available = false;
-    if (place.available) {
-        reader.ElementVariant("Tower.FirstAllCat", resources.images, place, firstAllCat);
-        reader.ElementVariant("Tower.FirstInCat", resources.images, place, firstInCat);
-    }
+    reader.PlaceElements("Tower", resources.images, place, firstAllCat, firstInCat);
 
-    driverName.available = reader.Available("Tower.DriverName");
-    if (driverName.available) {
-        reader.Text("Tower.DriverName", driverName.text, ElementReader::kUnplaced);
-        useThreeLetter = reader.Flag("Tower.DriverName", "useThreeLetter");
-    }
+    reader.UnplacedText("Tower.DriverName", driverName);
+    useThreeLetter = driverName.available && reader.Flag("Tower.DriverName", "useThreeLetter");
 
-    reader.Element("Tower.Category", resources.images, category);
-    if (category.available) {
-        defaultFontColorId = category.text.fontColorId;
-        if (category.image.imageId != -1) {
-            defaultImageColorId = category.image.colorId;
-        }
-    }
+    reader.CategoryElement("Tower", resources.images, category, defaultFontColorId,
+                           defaultImageColorId);
 
-    number.available = reader.Available("Tower.Number");
-    if (number.available) {
-        reader.Text("Tower.Number", number.text, ElementReader::kUnplaced);
-    }
-    data.available = reader.Available("Tower.Data");
+    reader.UnplacedText("Tower.Number", number);
+    reader.UnplacedText("Tower.Data", data);
     if (data.available) {
-        reader.Text("Tower.Data", data.text, ElementReader::kUnplaced);
         reader.Image("Tower.Data", "image", resources.images, data.image);
     }
     common.initialized = true;
