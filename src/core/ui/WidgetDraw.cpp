@@ -1,5 +1,6 @@
 #include "core/ui/WidgetDraw.h"
 
+#include "core/model/DriverInfo.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/ElementReader.h"
 #include "d3d9/D3D9.h"
@@ -38,6 +39,13 @@ void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* v
                  TruncatePixels(text.right + offset.x), TruncatePixels(text.bottom + offset.y)};
     font->DrawTextA(nullptr, value, -1, &rect, static_cast<DWORD>(text.alignment),
                     resources.Color(fontColorId, kNoColorDrawn));
+}
+
+CategoryColors CategoryColorsOf(const DriverInfo& driver, CategoryColors configured) {
+    return {DriverOrConfigured(driver.categoryTextColorId, configured.textColorId,
+                               DrawingResources::kColorCount),
+            DriverOrConfigured(driver.categoryImageColorId, configured.imageColorId,
+                               DrawingResources::kColorCount)};
 }
 
 } // namespace orvane

@@ -14,6 +14,7 @@
 namespace orvane {
 
 class DrawingResources;
+class DriverInfo;
 
 constexpr uint32_t kNoColorDrawn = 0xFFFFFFFFu;
 
@@ -44,5 +45,13 @@ void DrawTextElement(const TextElement& text, int32_t fontColorId, const char* v
 inline int32_t DriverOrConfigured(int32_t driverId, int32_t configuredId, int32_t tableSize) {
     return driverId >= 0 && driverId < tableSize ? driverId : configuredId;
 }
+
+// The colours a row's category is drawn in: the driver's category colours, or the
+// configured ones where the driver has none.
+struct CategoryColors {
+    int32_t textColorId = -1;
+    int32_t imageColorId = -1;
+};
+CategoryColors CategoryColorsOf(const DriverInfo& driver, CategoryColors configured);
 
 } // namespace orvane

@@ -92,15 +92,13 @@ void DriverDetail::Update(const VehicleScoringInfoV01& vehicle, const DriverInfo
         CopyText(teamText, driver.team);
     }
     if (category.available) {
-        category.text.fontColorId =
-            DriverOrConfigured(driver.categoryTextColorId, configuredCategoryTextColorId,
-                               DrawingResources::kColorCount);
+        const CategoryColors colors = CategoryColorsOf(
+            driver, {configuredCategoryTextColorId, configuredCategoryImageColorId});
+        category.text.fontColorId = colors.textColorId;
         if (useCategoryFontColorForNumber) {
-            number.text.fontColorId = category.text.fontColorId;
+            number.text.fontColorId = colors.textColorId;
         }
-        category.image.colorId =
-            DriverOrConfigured(driver.categoryImageColorId, configuredCategoryImageColorId,
-                               DrawingResources::kColorCount);
+        category.image.colorId = colors.imageColorId;
         CopyText(categoryText, driver.categoryName);
     }
     if (className.available) {

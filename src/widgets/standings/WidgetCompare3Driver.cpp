@@ -122,15 +122,13 @@ void WidgetCompare3Driver::RefreshRow(int32_t row, const DriverInfo& entry,
     }
     if (category[row].available) {
         WidgetElement& shown = category[row];
-        shown.text.fontColorId =
-            DriverOrConfigured(entry.categoryTextColorId, configuredCategoryTextColorId[row],
-                               DrawingResources::kColorCount);
+        const CategoryColors colors = CategoryColorsOf(
+            entry, {configuredCategoryTextColorId[row], configuredCategoryImageColorId[row]});
+        shown.text.fontColorId = colors.textColorId;
         if (useCategoryFontColorForNumber) {
-            number[row].text.fontColorId = shown.text.fontColorId;
+            number[row].text.fontColorId = colors.textColorId;
         }
-        shown.image.colorId =
-            DriverOrConfigured(entry.categoryImageColorId, configuredCategoryImageColorId[row],
-                               DrawingResources::kColorCount);
+        shown.image.colorId = colors.imageColorId;
         CopyText(categoryText[row], entry.categoryName);
     }
     if (className[row].available) {

@@ -274,15 +274,13 @@ void WidgetCuttingLineGap::DrawCell(const DriverInfo& row, bool firstRow,
     }
     int32_t numberColorId = number.text.fontColorId;
     if (category.available) {
-        const int32_t textColorId = DriverOrConfigured(row.categoryTextColorId, defaultFontColorId,
-                                                       DrawingResources::kColorCount);
+        const CategoryColors colors =
+            CategoryColorsOf(row, {defaultFontColorId, defaultImageColorId});
         if (useCategoryFontColorForNumber) {
-            numberColorId = textColorId;
+            numberColorId = colors.textColorId;
         }
-        const int32_t imageColorId = DriverOrConfigured(
-            row.categoryImageColorId, defaultImageColorId, DrawingResources::kColorCount);
-        DrawImageElement(category.image, imageColorId, resources.images, resources, offset);
-        DrawTextElement(category.text, textColorId, row.categoryName, resources, offset);
+        DrawImageElement(category.image, colors.imageColorId, resources.images, resources, offset);
+        DrawTextElement(category.text, colors.textColorId, row.categoryName, resources, offset);
     }
     if (number.available) {
         DrawTextElement(number.text, numberColorId, row.carNumber, resources, offset);

@@ -185,15 +185,13 @@ double WidgetScrollingBanner::DrawItem(const StandingsRow& row, double x,
 
     int32_t numberColorId = number.text.fontColorId;
     if (category.available) {
-        const int32_t textColorId = DriverOrConfigured(
-            driver.categoryTextColorId, defaultFontColorId, DrawingResources::kColorCount);
+        const CategoryColors colors =
+            CategoryColorsOf(driver, {defaultFontColorId, defaultImageColorId});
         if (useCategoryFontColorForNumber) {
-            numberColorId = textColorId;
+            numberColorId = colors.textColorId;
         }
-        const int32_t imageColorId = DriverOrConfigured(
-            driver.categoryImageColorId, defaultImageColorId, DrawingResources::kColorCount);
-        drawImage(category.image, imageColorId);
-        drawText(category.text, textColorId, driver.categoryName);
+        drawImage(category.image, colors.imageColorId);
+        drawText(category.text, colors.textColorId, driver.categoryName);
     }
     if (team.available) {
         drawText(team.text, team.text.fontColorId, driver.team);

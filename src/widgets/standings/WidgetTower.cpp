@@ -127,15 +127,15 @@ void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace,
         }
         int32_t numberColorId = number.text.fontColorId;
         if (category.available) {
-            const int32_t textColorId = DriverOrConfigured(
-                driver.categoryTextColorId, defaultFontColorId, DrawingResources::kColorCount);
+            const CategoryColors colors =
+                CategoryColorsOf(driver, {defaultFontColorId, defaultImageColorId});
             if (useCategoryFontColorForNumber) {
-                numberColorId = textColorId;
+                numberColorId = colors.textColorId;
             }
-            const int32_t imageColorId = DriverOrConfigured(
-                driver.categoryImageColorId, defaultImageColorId, DrawingResources::kColorCount);
-            DrawImageElement(category.image, imageColorId, resources.images, resources, offset);
-            DrawTextElement(category.text, textColorId, driver.categoryName, resources, offset);
+            DrawImageElement(category.image, colors.imageColorId, resources.images, resources,
+                             offset);
+            DrawTextElement(category.text, colors.textColorId, driver.categoryName, resources,
+                            offset);
         }
         if (number.available) {
             DrawTextElement(number.text, numberColorId, driver.carNumber, resources, offset);
