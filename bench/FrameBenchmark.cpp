@@ -1,5 +1,6 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows and the Scrolling Banner over every car) with 104 cars in the session, drawn
+// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
+// board open with every car crossed behind the leader) with 104 cars in the session, drawn
 // into the stand-in's draw log with its rasterising off, so what is measured is the
 // plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
@@ -21,7 +22,9 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
+#include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetScrollingBanner.h"
 #include "widgets/standings/WidgetTower.h"
 
@@ -35,6 +38,9 @@ constexpr uint8_t kOnTrack = 3;
 constexpr double kScoringPeriod = 0.2;
 // A minute of racing: the field is strung out and every car has its record and times.
 constexpr int kScoringUpdates = 300;
+// At most this many more (ten minutes), until the leader has completed the lap that opens
+// the board and the last car has crossed the line behind it.
+constexpr int kBoardUpdates = 3000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
 
@@ -127,6 +133,14 @@ void WidgetFrame(benchmark::State& state) {
         plugin->pluginClock += kScoringPeriod;
         plugin->UpdateScoring(race.Scoring());
     }
+    const orvane::WidgetCuttingLineGap& board = *plugin->widgetCuttingLineGap;
+    for (int i = 0; i < kBoardUpdates && !(board.boardActive && board.cutPlace >= kCars); ++i) {
+        race.Advance(kScoringPeriod);
+        plugin->pluginClock += kScoringPeriod;
+        plugin->UpdateScoring(race.Scoring());
+    }
+    // Driver Timing on screen all the time, as the operator's pin keeps it.
+    plugin->driverTiming->pinned = true;
     // The first frame loads the drawing resources and configures the widgets. The stand-in's
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
@@ -142,7 +156,8 @@ void WidgetFrame(benchmark::State& state) {
         !banner.common.available || banner.displayMode == 1 || banner.vehicleCount != kCars ||
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
-        drawCalls == 0) {
+        !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
+        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
@@ -166,6 +181,7 @@ void WidgetFrame(benchmark::State& state) {
     state.counters["cars"] = kCars;
     state.counters["tower rows"] = kTowerRows;
     state.counters["banner items"] = banner.vehicleCount;
+    state.counters["board rows"] = board.cutPlace;
     if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
         const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
         state.counters["file calls/frame"] = benchmark::Counter(fileCalls / frames);
