@@ -56,3 +56,26 @@ std::string CuttingLineGapResources() {
     text += ColourList(6);
     return text + "[Image List]\ncount=2\nimage.1.src=main.bmp\nimage.2.src=cell.bmp\n";
 }
+
+std::vector<const standin::DrawRecord*> SpritesOf(const std::vector<standin::DrawRecord>& log,
+                                                  const std::string& file) {
+    const std::string ending = "/" + file;
+    std::vector<const standin::DrawRecord*> sprites;
+    for (const standin::DrawRecord& record : log) {
+        if (record.kind == standin::DrawRecord::Kind::Sprite &&
+            record.source.size() >= ending.size() &&
+            record.source.compare(record.source.size() - ending.size(), ending.size(), ending) ==
+                0) {
+            sprites.push_back(&record);
+        }
+    }
+    return sprites;
+}
+
+std::vector<std::string> Numbers(int first, int last) {
+    std::vector<std::string> numbers;
+    for (int n = first; n <= last; ++n) {
+        numbers.push_back(std::to_string(n));
+    }
+    return numbers;
+}

@@ -13,8 +13,14 @@ const standin::DrawRecord* TextOf(const std::vector<standin::DrawRecord>& log,
 // The first sprite drawn from a picture file of this name, or null.
 const standin::DrawRecord* SpriteOf(const std::vector<standin::DrawRecord>& log,
                                     const std::string& file);
+// Every sprite drawn from a picture file of this name, in order.
+std::vector<const standin::DrawRecord*> SpritesOf(const std::vector<standin::DrawRecord>& log,
+                                                  const std::string& file);
 // The file names of every sprite drawn, in order.
 std::vector<std::string> SpriteFiles(const std::vector<standin::DrawRecord>& log);
+
+// "first" to "last" as texts: the places a list of rows shows.
+std::vector<std::string> Numbers(int first, int last);
 
 // Colour n (counted from 1, as in the file) as the stand-in receives it.
 D3DCOLOR ListColour(int n);

@@ -77,14 +77,6 @@ std::vector<std::string> Cars(int first, int last) {
     return names;
 }
 
-std::size_t SpritesOf(const std::vector<DrawRecord>& log, const std::string& file) {
-    std::size_t count = 0;
-    for (const std::string& source : SpriteFiles(log)) {
-        count += source == file ? 1 : 0;
-    }
-    return count;
-}
-
 class WidgetCuttingLineGap : public testing::Test {
 protected:
     WidgetCuttingLineGap()
@@ -230,8 +222,8 @@ TEST_F(WidgetCuttingLineGap, OnlyRowsTakenAtTheLineAreDrawn) {
     Clock(12.0);
     const auto& log = Render();
     EXPECT_EQ(Names(log), Cars(1, 5)) << "five cars crossed, twenty on track";
-    EXPECT_EQ(SpritesOf(log, "cell.bmp"), 5u);
-    EXPECT_EQ(SpritesOf(log, "main.bmp"), 1u);
+    EXPECT_EQ(SpritesOf(log, "cell.bmp").size(), 5u);
+    EXPECT_EQ(SpritesOf(log, "main.bmp").size(), 1u);
 }
 
 TEST_F(WidgetCuttingLineGap, TheGapIsFrozenAtTheFirstDrawnFrame) {
@@ -438,8 +430,8 @@ TEST_F(WidgetCuttingLineGap, NothingIsDrawnOffTheBoardAndNoCellWithoutRoom) {
         orvane::replayActive = row.replay;
         for (int frame = 0; frame < 3; ++frame) {
             const auto& log = Render(0, row.isRace);
-            EXPECT_EQ(SpritesOf(log, "main.bmp"), row.mains) << row.label;
-            EXPECT_EQ(SpritesOf(log, "cell.bmp"), row.cells) << row.label;
+            EXPECT_EQ(SpritesOf(log, "main.bmp").size(), row.mains) << row.label;
+            EXPECT_EQ(SpritesOf(log, "cell.bmp").size(), row.cells) << row.label;
         }
         EXPECT_EQ(board->page, 0) << row.label << ": no page turns without cells";
         orvane::replayActive = false;

@@ -65,26 +65,6 @@ std::vector<std::string> StringsIn(const std::vector<DrawRecord>& log, const std
     return strings;
 }
 
-std::vector<const DrawRecord*> SpritesOf(const std::vector<DrawRecord>& log,
-                                         const std::string& file) {
-    std::vector<const DrawRecord*> sprites;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Sprite &&
-            record.source.find("/" + file) != std::string::npos) {
-            sprites.push_back(&record);
-        }
-    }
-    return sprites;
-}
-
-std::vector<std::string> Numbers(int first, int last) {
-    std::vector<std::string> numbers;
-    for (int n = first; n <= last; ++n) {
-        numbers.push_back(std::to_string(n));
-    }
-    return numbers;
-}
-
 class ScrollingBanner : public testing::Test {
 protected:
     ScrollingBanner()

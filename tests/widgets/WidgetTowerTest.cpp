@@ -80,28 +80,6 @@ std::vector<std::string> StringsAt(const std::vector<DrawRecord>& log, long left
     return strings;
 }
 
-std::vector<const DrawRecord*> SpritesOf(const std::vector<DrawRecord>& log,
-                                         const std::string& file) {
-    const std::string ending = "/" + file;
-    std::vector<const DrawRecord*> sprites;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Sprite && record.source.size() >= ending.size() &&
-            record.source.compare(record.source.size() - ending.size(), ending.size(), ending) ==
-                0) {
-            sprites.push_back(&record);
-        }
-    }
-    return sprites;
-}
-
-std::vector<std::string> Numbers(int first, int last) {
-    std::vector<std::string> numbers;
-    for (int n = first; n <= last; ++n) {
-        numbers.push_back(std::to_string(n));
-    }
-    return numbers;
-}
-
 class WidgetTower : public testing::Test {
 protected:
     WidgetTower()
