@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/BoundedText.h"
@@ -88,20 +89,11 @@ std::vector<const DrawRecord*> Texts(const std::vector<DrawRecord>& log) {
     return texts;
 }
 
-class DriverDetail : public testing::Test {
+class DriverDetail : public StandInWidgetTest {
 protected:
-    DriverDetail() : device(standin::CreateDevice(1920, 1080)) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
+    DriverDetail() {
         vehicle.mID = kSlot;
         vehicle.mPlace = 4;
-    }
-    ~DriverDetail() override {
-        panel.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
     }
 
     void SetUp() override {
@@ -119,8 +111,6 @@ protected:
         orvane::CopyText(driver.categoryName, "GT3");
         orvane::CopyText(driver.className, "GT3 Pro");
     }
-
-    void TearDown() override { orvane::replayActive = false; }
 
     void Build(const std::string& widgetFile, const std::string& resolution = kScale1) {
         const std::string base = temp.Path() + "/Orvane/";
@@ -149,10 +139,6 @@ protected:
         return standin::DrawLog(device);
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     VehicleScoringInfoV01 vehicle = {};
     DriverInfo driver;
     std::unique_ptr<orvane::DriverDetail> panel;

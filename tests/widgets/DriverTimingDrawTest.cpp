@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/BoundedText.h"
@@ -46,25 +47,12 @@ std::vector<const DrawRecord*> Texts(const std::vector<DrawRecord>& log) {
     return texts;
 }
 
-class DriverTimingDraw : public testing::Test {
+class DriverTimingDraw : public StandInWidgetTest {
 protected:
-    DriverTimingDraw() : device(standin::CreateDevice(1920, 1080)) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
-    }
-    ~DriverTimingDraw() override {
-        timing.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
-    }
-
     void SetUp() override {
         temp.Write("Orvane/main.bmp", Bitmap(200, 30, 200, 0, 0));
         temp.Write("Orvane/mark.bmp", Bitmap(10, 10, 0, 200, 0));
     }
-    void TearDown() override { orvane::replayActive = false; }
 
     void Build(const std::string& widgetFile, const std::string& profiles = "") {
         const std::string base = temp.Path() + "/Orvane/";
@@ -83,10 +71,6 @@ protected:
         return standin::DrawLog(device);
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     std::unique_ptr<orvane::DriverTiming> timing;
 };
 

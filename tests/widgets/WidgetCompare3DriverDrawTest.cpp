@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/BoundedText.h"
@@ -75,25 +76,12 @@ int RowOf(long top) {
     return static_cast<int>(top / kRowPitch);
 }
 
-class Compare3DriverDraw : public testing::Test {
+class Compare3DriverDraw : public StandInWidgetTest {
 protected:
-    Compare3DriverDraw() : device(standin::CreateDevice(1920, 1080)) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
-    }
-    ~Compare3DriverDraw() override {
-        widget.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
-    }
-
     void SetUp() override {
         temp.Write("Orvane/main.bmp", Bitmap(200, 96, 200, 0, 0));
         temp.Write("Orvane/badge.bmp", Bitmap(4, 30, 0, 200, 0));
     }
-    void TearDown() override { orvane::replayActive = false; }
 
     void Build(const std::string& widgetFile) {
         const std::string base = temp.Path() + "/Orvane/";
@@ -131,10 +119,6 @@ protected:
         return standin::DrawLog(device);
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     ByPlaceTable byPlace;
     CategoryTimingTable categories;
     std::unique_ptr<orvane::WidgetCompare3Driver> widget;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/BoundedText.h"
@@ -77,27 +78,14 @@ std::vector<std::string> Cars(int first, int last) {
     return names;
 }
 
-class WidgetCuttingLineGap : public testing::Test {
+class WidgetCuttingLineGap : public StandInWidgetTest {
 protected:
-    WidgetCuttingLineGap()
-        : device(standin::CreateDevice(1920, 1080)), byPlace(std::make_unique<ByPlaceTable>()) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
-    }
-    ~WidgetCuttingLineGap() override {
-        board.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
-    }
+    WidgetCuttingLineGap() : byPlace(std::make_unique<ByPlaceTable>()) {}
 
     void SetUp() override {
         temp.Write("Orvane/main.bmp", Bitmap(200, 30, 200, 0, 0));
         temp.Write("Orvane/cell.bmp", Bitmap(100, 10, 0, 200, 0));
     }
-
-    void TearDown() override { orvane::replayActive = false; }
 
     void Build(const std::string& widgetFile, const std::string& resolution = kScale1,
                const std::string& profiles = "") {
@@ -159,10 +147,6 @@ protected:
         return standin::DrawLog(device);
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     std::unique_ptr<ByPlaceTable> byPlace;
     CategoryTimingTable categories;
     int32_t count = 0;

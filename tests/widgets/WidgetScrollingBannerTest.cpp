@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/DriverTables.h"
@@ -65,28 +66,15 @@ std::vector<std::string> StringsIn(const std::vector<DrawRecord>& log, const std
     return strings;
 }
 
-class ScrollingBanner : public testing::Test {
+class ScrollingBanner : public StandInWidgetTest {
 protected:
-    ScrollingBanner()
-        : device(standin::CreateDevice(1920, 1080)), byPlace(std::make_unique<ByPlaceTable>()) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
-    }
-    ~ScrollingBanner() override {
-        banner.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
-    }
+    ScrollingBanner() : byPlace(std::make_unique<ByPlaceTable>()) {}
 
     void SetUp() override {
         temp.Write("Orvane/main.bmp", Bitmap(100, 40, 20, 20, 20));
         temp.Write("Orvane/name.bmp", Bitmap(10, 10, 200, 0, 0));
         temp.Write("Orvane/data.bmp", Bitmap(10, 10, 0, 0, 200));
     }
-
-    void TearDown() override { orvane::replayActive = false; }
 
     void Build(const std::string& widgetFile) {
         const std::string ui = temp.File("Orvane/ui.ini");
@@ -144,10 +132,6 @@ protected:
         return rect.right;
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     std::unique_ptr<ByPlaceTable> byPlace;
     CategoryTimingTable categories;
     std::unique_ptr<WidgetScrollingBanner> banner;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawLogQueries.h"
+#include "StandInWidgetTest.h"
 #include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/model/DriverTables.h"
@@ -80,20 +81,9 @@ std::vector<std::string> StringsAt(const std::vector<DrawRecord>& log, long left
     return strings;
 }
 
-class WidgetTower : public testing::Test {
+class WidgetTower : public StandInWidgetTest {
 protected:
-    WidgetTower()
-        : device(standin::CreateDevice(1920, 1080)), byPlace(std::make_unique<ByPlaceTable>()) {
-        standin::SetRasterizing(device, false);
-        screen.mDevice = device;
-        screen.mWidth = 1920;
-        screen.mHeight = 1080;
-    }
-    ~WidgetTower() override {
-        tower.reset();
-        resources.ReleaseDeviceObjects();
-        device->Release();
-    }
+    WidgetTower() : byPlace(std::make_unique<ByPlaceTable>()) {}
 
     void SetUp() override {
         temp.Write("Orvane/main.bmp", Bitmap(200, 30, 200, 0, 0));
@@ -101,8 +91,6 @@ protected:
         temp.Write("Orvane/stripe.bmp", Bitmap(4, 10, 0, 0, 200));
         temp.Write("Orvane/data.bmp", Bitmap(8, 8, 90, 90, 90));
     }
-
-    void TearDown() override { orvane::replayActive = false; }
 
     std::string Base() const { return temp.Path() + "/Orvane/"; }
 
@@ -156,10 +144,6 @@ protected:
         return standin::DrawLog(device);
     }
 
-    TempFolder temp;
-    IDirect3DDevice9* device;
-    DrawingResources resources;
-    ScreenInfoV01 screen = {};
     std::unique_ptr<ByPlaceTable> byPlace;
     CategoryTimingTable categories;
     std::unique_ptr<orvane::WidgetTower> tower;
