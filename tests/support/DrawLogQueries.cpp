@@ -79,3 +79,22 @@ std::vector<std::string> Numbers(int first, int last) {
     }
     return numbers;
 }
+
+std::vector<const DrawRecord*> TextsIn(const std::vector<DrawRecord>& log,
+                                       const std::string& face) {
+    std::vector<const DrawRecord*> texts;
+    for (const DrawRecord& record : log) {
+        if (record.kind == DrawRecord::Kind::Text && record.fontFace == face) {
+            texts.push_back(&record);
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> StringsIn(const std::vector<DrawRecord>& log, const std::string& face) {
+    std::vector<std::string> strings;
+    for (const DrawRecord* record : TextsIn(log, face)) {
+        strings.push_back(record->text);
+    }
+    return strings;
+}

@@ -13,6 +13,11 @@ const standin::DrawRecord* TextOf(const std::vector<standin::DrawRecord>& log,
 // The first sprite drawn from a picture file of this name, or null.
 const standin::DrawRecord* SpriteOf(const std::vector<standin::DrawRecord>& log,
                                     const std::string& file);
+// Every text drawn in this font face, in order, and their strings.
+std::vector<const standin::DrawRecord*> TextsIn(const std::vector<standin::DrawRecord>& log,
+                                                const std::string& face);
+std::vector<std::string> StringsIn(const std::vector<standin::DrawRecord>& log,
+                                   const std::string& face);
 // Every sprite drawn from a picture file of this name, in order.
 std::vector<const standin::DrawRecord*> SpritesOf(const std::vector<standin::DrawRecord>& log,
                                                   const std::string& file);

@@ -43,25 +43,6 @@ const char* const kData = "[CuttingLineGap.Data]\navailable=1\ntext.font.id=5\n"
                           "text.left=160\ntext.right=175\ntext.top=0\ntext.bottom=20\n";
 constexpr long kNameLeft = 50;
 
-std::vector<const DrawRecord*> TextsIn(const std::vector<DrawRecord>& log,
-                                       const std::string& face) {
-    std::vector<const DrawRecord*> texts;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Text && record.fontFace == face) {
-            texts.push_back(&record);
-        }
-    }
-    return texts;
-}
-
-std::vector<std::string> StringsIn(const std::vector<DrawRecord>& log, const std::string& face) {
-    std::vector<std::string> strings;
-    for (const DrawRecord* record : TextsIn(log, face)) {
-        strings.push_back(record->text);
-    }
-    return strings;
-}
-
 std::vector<std::string> Names(const std::vector<DrawRecord>& log) {
     return StringsIn(log, "Tahoma");
 }

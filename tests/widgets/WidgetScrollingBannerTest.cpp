@@ -47,25 +47,6 @@ const char* const kPlace = "[Scrolling Banner.Place]\navailable=1\ntext.left=0\n
 const char* const kData = "[Scrolling Banner.Data]\navailable=1\ntext.font.id=3\ntext.left=200\n"
                           "text.right=399\ntext.top=0\ntext.bottom=40\n";
 
-std::vector<const DrawRecord*> TextsIn(const std::vector<DrawRecord>& log,
-                                       const std::string& face) {
-    std::vector<const DrawRecord*> texts;
-    for (const DrawRecord& record : log) {
-        if (record.kind == DrawRecord::Kind::Text && record.fontFace == face) {
-            texts.push_back(&record);
-        }
-    }
-    return texts;
-}
-
-std::vector<std::string> StringsIn(const std::vector<DrawRecord>& log, const std::string& face) {
-    std::vector<std::string> strings;
-    for (const DrawRecord* record : TextsIn(log, face)) {
-        strings.push_back(record->text);
-    }
-    return strings;
-}
-
 class ScrollingBanner : public StandInWidgetTest {
 protected:
     ScrollingBanner() : byPlace(std::make_unique<ByPlaceTable>()) {}
