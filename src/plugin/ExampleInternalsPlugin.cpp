@@ -4,6 +4,7 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -63,6 +64,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
@@ -74,6 +76,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetScrollingBanner.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
+    widgetSpeedTrap.reset();
     widgetCuttingLineGap.reset();
 }
 
@@ -82,6 +85,7 @@ void ExampleInternalsPlugin::RearmWidgets() {
     widgetScrollingBanner->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
+    widgetSpeedTrap->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;

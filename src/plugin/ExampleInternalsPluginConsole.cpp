@@ -5,6 +5,7 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -48,6 +49,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
+    case 9:
+        return widgetSpeedTrap ? &widgetSpeedTrap->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     default:

@@ -3,6 +3,7 @@
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -213,6 +214,10 @@ void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
         pendingPlace = 0;
         targetSlotId = vehicle.mID;
         switchCameraPending = true;
+    }
+    if (WidgetsExist()) {
+        widgetSpeedTrap->Update(vehicle, record, focusedSlotId == vehicle.mID, category,
+                                pluginClock);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -100,6 +101,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     widgetScrollingBanner->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
+    widgetSpeedTrap->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
@@ -118,6 +120,10 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetSpeedTrap...");
+    if (focusedDriver != nullptr) {
+        widgetSpeedTrap->Render(activeProfile, screen, *focusedDriver, resources, pluginClock);
+    }
     LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
     widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
                                  activeCategoryIndex);
