@@ -1,8 +1,8 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
-// into the stand-in's draw log with its rasterising off, so what is measured is the
-// plugin's own work: time per frame, heap
+// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
+// board open with every car crossed behind the leader and the SpeedTrap's reading of the
+// followed car) with 104 cars in the session, drawn into the stand-in's draw log with its
+// rasterising off, so what is measured is the plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
@@ -20,8 +20,10 @@
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
+#include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -145,11 +147,18 @@ void WidgetFrame(benchmark::State& state) {
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
     DrawFrame(*plugin, screen);
+    // The followed car's last reading stays up for the whole run.
+    orvane::WidgetSpeedTrap& trap = *plugin->widgetSpeedTrap;
+    trap.displayDuration = INT32_MAX;
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
         DrawFrame(*plugin, screen);
     }
     const std::size_t drawCalls = standin::DrawLog(device).size();
+    const orvane::DriverInfo* followed = plugin->focusedDriver;
+    const bool trapShown = trap.common.available && followed != nullptr && followed->trapShown &&
+                           trap.textsSlotId == followed->slotId &&
+                           followed->totalLaps >= trap.lapsBeforeDisplay;
     // The banner scrolls over the whole field, as the sample layout has it.
     const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
@@ -157,7 +166,7 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars || !trapShown || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
