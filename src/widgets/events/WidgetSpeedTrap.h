@@ -41,7 +41,7 @@ public:
     WidgetElement best;
     char bestText[kTextSize] = {};
     // The reading the texts were formatted for: its car's slot and its pluginClock. A
-    // reading taken while another car was followed has no texts until its car is.
+    // reading taken while another car was followed has no texts and is never drawn.
     int32_t textsSlotId = -1;
     double textsTime = 0.0;
 
