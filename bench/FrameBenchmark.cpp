@@ -1,9 +1,9 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
-// into the stand-in's draw log with its rasterising off, so what is measured is the
-// plugin's own work: time per frame, heap
-// allocations and file reads and writes per frame. The goal is none of either.
+// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
+// board open with every car crossed behind the leader and the session panel) with 104
+// cars in the session, drawn into the stand-in's draw log with its rasterising off, so
+// what is measured is the plugin's own work: time per frame, heap allocations and file
+// reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -157,7 +158,9 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        !plugin->widgetSessionStatus->common.available ||
+        plugin->widgetSessionStatus->infoText[0] == '\0' || board.cutPlace < kCars ||
+        board.vehicleCount != kCars || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

@@ -23,12 +23,12 @@ using standin::DrawRecord;
 namespace {
 
 constexpr const char* kScale1 = "[Resolution]\nwidth=1920\nheight=1080\n";
-const char* const kPictures[] = {"main.bmp",  "none.bmp", "yellow.bmp", "finish.bmp",
-                                 "red.bmp",   "green.bmp", "safety.bmp"};
+const char* const kPictures[] = {"main.bmp", "none.bmp",  "yellow.bmp", "finish.bmp",
+                                 "red.bmp",  "green.bmp", "safety.bmp"};
 
 std::string Resources() {
-    std::string list = "[Font List]\ncount=1\nfont.1.name=Arial\n" + ColourList(3) +
-                       "[Image List]\ncount=7\n";
+    std::string list =
+        "[Font List]\ncount=1\nfont.1.name=Arial\n" + ColourList(3) + "[Image List]\ncount=7\n";
     for (int n = 1; n <= 7; ++n) {
         list += "image." + std::to_string(n) + ".src=" + kPictures[n - 1] + "\n";
     }
@@ -46,8 +46,8 @@ std::string Panel(const std::string& noFlagAvailable = "1",
                        safetyAvailable + "\nimage.id=7\nimage.left=250\n";
     for (int sector = 1; sector <= 3; ++sector) {
         const std::string s = "[Session Status.S" + std::to_string(sector);
-        file += s + ".NoFlag]\navailable=" + noFlagAvailable + "\nimage.id=2\nimage.left=" +
-                std::to_string(40 * sector) + "\nimage.top=30\n";
+        file += s + ".NoFlag]\navailable=" + noFlagAvailable +
+                "\nimage.id=2\nimage.left=" + std::to_string(40 * sector) + "\nimage.top=30\n";
         file += s + ".YellowFlag]\navailable=1\nimage.id=3\n";
         file += s + ".FinishFlag]\navailable=1\nimage.id=4\n";
     }
@@ -68,8 +68,8 @@ protected:
     void Build(const std::string& widgetFile) {
         const std::string base = temp.Path() + "/Orvane/";
         const std::string ui = temp.File("Orvane/ui.ini");
-        temp.Write("Orvane/ui.ini", kScale1 + Resources() +
-                                        "[UI Widgets]\nSessionStatus.ini=status.ini\n");
+        temp.Write("Orvane/ui.ini",
+                   kScale1 + Resources() + "[UI Widgets]\nSessionStatus.ini=status.ini\n");
         temp.Write("Orvane/status.ini", widgetFile);
         resources.Load(device, 1920, 1080, ui.c_str(), base.c_str());
         status = std::make_unique<WidgetSessionStatus>(base.c_str(), ui.c_str());
@@ -104,13 +104,25 @@ TEST_F(SessionStatusDraw, EachStateDrawsItsPictureInOrder) {
         std::vector<std::string> drawn;
     };
     const Row rows[] = {
-        {"all clear, no light", {0, 0, 0}, 0, false,
+        {"all clear, no light",
+         {0, 0, 0},
+         0,
+         false,
          {"main.bmp", "none.bmp", "none.bmp", "none.bmp"}},
-        {"yellow in sector 2, red light", {0, 1, 0}, 1, false,
+        {"yellow in sector 2, red light",
+         {0, 1, 0},
+         1,
+         false,
          {"main.bmp", "none.bmp", "yellow.bmp", "none.bmp", "red.bmp"}},
-        {"finish, green light, safety car", {2, 2, 2}, 2, true,
+        {"finish, green light, safety car",
+         {2, 2, 2},
+         2,
+         true,
          {"main.bmp", "finish.bmp", "finish.bmp", "finish.bmp", "green.bmp", "safety.bmp"}},
-        {"a state outside the three draws the base", {7, -1, 1}, 9, false,
+        {"a state outside the three draws the base",
+         {7, -1, 1},
+         9,
+         false,
          {"main.bmp", "none.bmp", "none.bmp", "yellow.bmp"}},
     };
     Build(Panel());
@@ -150,8 +162,7 @@ TEST_F(SessionStatusDraw, AVariantWithoutPositionDrawsAtNoFlagsPlaceEvenWhenNoFl
         ASSERT_NE(SpriteOf(log, "yellow.bmp"), nullptr) << label;
         EXPECT_EQ(SpriteOf(log, "yellow.bmp")->top, 70.0f) << label;
         // NoFlag itself draws only when available.
-        EXPECT_EQ(LeftsOf(log, "none.bmp").size(), noFlagAvailable[0] == '1' ? 1u : 0u)
-            << label;
+        EXPECT_EQ(LeftsOf(log, "none.bmp").size(), noFlagAvailable[0] == '1' ? 1u : 0u) << label;
         // The light at NoLight's place, which is never available here.
         const DrawRecord* red = SpriteOf(log, "red.bmp");
         ASSERT_NE(red, nullptr) << label;

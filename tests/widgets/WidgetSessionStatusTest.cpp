@@ -246,14 +246,13 @@ TEST_F(SessionStatus, HostTimesAtTheirLimitsGiveADefinedCaption) {
          "00:20:00", false},
         {"a lap start far in the past", 0, 1800.0, 600.0, 100.0, -1e300, "00:20:00", false},
         {"a lap start far ahead", 0, 1800.0, 600.0, 100.0, 1e300, "Last Lap", false},
-        {"an end that is not a number is no time limit", 20, kNaN, 600.0, 100.0, 590.0,
-         "4 / 20", true},
+        {"an end that is not a number is no time limit", 20, kNaN, 600.0, 100.0, 590.0, "4 / 20",
+         true},
         {"an end beyond a float's range", 0, 1e300, 600.0, 100.0, 590.0, "4 / --", true},
         {"an infinite end", 0, kInf, 600.0, 100.0, 590.0, "4 / --", true},
         {"an end below a float's range", 0, -1e300, 600.0, 100.0, 590.0, "4 / --", true},
         {"a clock that is not a number", 0, 1800.0, kNaN, 100.0, 590.0, "--:--.---", false},
-        {"a clock beyond a float's range", 0, 1800.0, 1e300, 100.0, 590.0, "00 : 00 : 00",
-         false},
+        {"a clock beyond a float's range", 0, 1800.0, 1e300, 100.0, 590.0, "00 : 00 : 00", false},
     };
     for (const Row& row : rows) {
         Build(WidgetFile(0));
@@ -284,15 +283,11 @@ TEST_F(SessionStatus, TheFinalLapOfATimedSessionAlternatesEveryTwoSeconds) {
     const Step steps[] = {
         {475.0, 470.0, "00:02:05"}, // 130 s to the end: another lap fits
         {520.0, 520.0, "Last Lap"}, // 80 s: the lap under way is the last
-        {521.0, 520.0, "Last Lap"},
-        {522.0, 520.0, "Last Lap"}, // two seconds exactly: no switch yet
-        {522.5, 520.0, "00:01:18"},
-        {524.0, 520.0, "00:01:16"},
-        {524.75, 520.0, "Last Lap"},
+        {521.0, 520.0, "Last Lap"},     {522.0, 520.0, "Last Lap"}, // two seconds exactly: no
+                                                                    // switch yet
+        {522.5, 520.0, "00:01:18"},     {524.0, 520.0, "00:01:16"}, {524.75, 520.0, "Last Lap"},
         {610.0, 520.0, "00 : 00 : 00"}, // past the end, in its clock phase
-        {611.0, 520.0, "00 : 00 : 00"},
-        {612.5, 611.0, "Last Lap"},
-        {613.0, 611.0, "Last Lap"},
+        {611.0, 520.0, "00 : 00 : 00"}, {612.5, 611.0, "Last Lap"}, {613.0, 611.0, "Last Lap"},
     };
     for (const Step& step : steps) {
         m.currentET = step.currentET;
@@ -391,9 +386,8 @@ TEST_F(SessionStatus, SectorFlags) {
         car.finishStatus = row.finishStatus;
         status->Update(row.isRace, scoring, focused, *byPlace);
         car.finishStatus = 0;
-        const std::array<int32_t, 3> states = {status->sectorFlagState[0],
-                                               status->sectorFlagState[1],
-                                               status->sectorFlagState[2]};
+        const std::array<int32_t, 3> states = {
+            status->sectorFlagState[0], status->sectorFlagState[1], status->sectorFlagState[2]};
         EXPECT_EQ(states, row.states) << row.name;
     }
 }
@@ -402,7 +396,7 @@ TEST_F(SessionStatus, TheSafetyCarShowsInThePhaseOfTheFullCourseYellowOnly) {
     const struct {
         uint8_t gamePhase;
         bool shown;
-    } steps[] = {{kGreen, false}, {6, true}, {6, true}, {kGreen, false}, {7, false}, {6, true},
+    } steps[] = {{kGreen, false},      {6, true}, {6, true}, {kGreen, false}, {7, false}, {6, true},
                  {kSessionOver, false}};
     for (const auto& step : steps) {
         scoring.mGamePhase = step.gamePhase;
@@ -452,19 +446,17 @@ TEST_F(SessionStatus, VariantsTakeTheirBasesPositionButNeverItsSize) {
         int32_t height;
     };
     const Row rows[] = {
-        {"S1 NoFlag: placed, though unavailable and without picture", status->noFlag[0], false,
-         -1, 110, 70, 0, 0},
-        {"S1 YellowFlag: NoFlag's place, its own width", status->yellowFlag[0], true, 1, 110,
-         70, 30, 10},
-        {"S1 FinishFlag: its own left, NoFlag's top", status->finishFlag[0], true, 2, 140, 70,
-         10, 10},
+        {"S1 NoFlag: placed, though unavailable and without picture", status->noFlag[0], false, -1,
+         110, 70, 0, 0},
+        {"S1 YellowFlag: NoFlag's place, its own width", status->yellowFlag[0], true, 1, 110, 70,
+         30, 10},
+        {"S1 FinishFlag: its own left, NoFlag's top", status->finishFlag[0], true, 2, 140, 70, 10,
+         10},
         {"S2 NoFlag", status->noFlag[1], true, 0, 160, 55, 24, 12},
-        {"S2 YellowFlag: a top within the origin is its own", status->yellowFlag[1], true, 1,
-         160, 49, 10, 10},
-        {"S2 FinishFlag: unavailable, nothing read", status->finishFlag[1], false, -1, 0, 0, 0,
-         0},
-        {"S3 YellowFlag: not in the file", status->yellowFlag[2], false,
-         -1, 0, 0, 0, 0},
+        {"S2 YellowFlag: a top within the origin is its own", status->yellowFlag[1], true, 1, 160,
+         49, 10, 10},
+        {"S2 FinishFlag: unavailable, nothing read", status->finishFlag[1], false, -1, 0, 0, 0, 0},
+        {"S3 YellowFlag: not in the file", status->yellowFlag[2], false, -1, 0, 0, 0, 0},
         {"NoLight", status->noLight, false, -1, 300, 52, 0, 0},
         {"RedLight", status->redLight, true, 3, 300, 52, 10, 16},
         {"GreenLight", status->greenLight, true, 4, 350, 53, 10, 10},

@@ -77,8 +77,8 @@ void ReadBase(const ElementReader& reader, const char* section,
 }
 
 void ReadVariant(const ElementReader& reader, const char* section,
-                 const ElementReader::PictureTable& images, const WidgetSessionStatus::Picture& base,
-                 WidgetSessionStatus::Picture& picture) {
+                 const ElementReader::PictureTable& images,
+                 const WidgetSessionStatus::Picture& base, WidgetSessionStatus::Picture& picture) {
     picture = WidgetSessionStatus::Picture();
     picture.available = reader.Available(section);
     if (picture.available) {
@@ -169,10 +169,10 @@ void WidgetSessionStatus::Update(bool isRace, const ScoringInfoV01& scoring,
     lapBased = IsLapBased(scoring, car);
     UpdateCaption(isRace, scoring, car);
 
-    const bool finished = (isRace && car.finishStatus == kFinished) ||
-                          scoring.mGamePhase == kPhaseSessionOver;
+    const bool finished =
+        (isRace && car.finishStatus == kFinished) || scoring.mGamePhase == kPhaseSessionOver;
     for (int sector = 0; sector < kSectors; ++sector) {
-        sectorFlagState[sector] = finished                                  ? kFinishFlag
+        sectorFlagState[sector] = finished                                       ? kFinishFlag
                                   : scoring.mSectorFlag[sector] == kSectorYellow ? kYellowFlag
                                                                                  : kNoFlag;
     }
@@ -201,8 +201,7 @@ void WidgetSessionStatus::UpdateCaption(bool isRace, const ScoringInfoV01& scori
     } else if (isRace && scoring.mGamePhase == kPhaseFormationLap) {
         // The race clock has not started yet.
         CopyText(infoText, kNoClock);
-    } else if (scoring.mSession == 0 &&
-               (scoring.mEndET < 0.0 || scoring.mEndET > kNoEndBeyond)) {
+    } else if (scoring.mSession == 0 && (scoring.mEndET < 0.0 || scoring.mEndET > kNoEndBeyond)) {
         // A session without an end shows the time gone by (the clock always has an end
         // today, so this is not met).
         CopyText(infoText, ClockText(scoring.mCurrentET).c_str());
@@ -275,9 +274,9 @@ void WidgetSessionStatus::Render(int32_t profile, const ScreenInfoV01&,
     const DrawOffset offset = OffsetOf(common.Profile(profile));
     DrawImageElement(mainImage, resources.images, resources, offset);
     for (int sector = 0; sector < kSectors; ++sector) {
-        DrawPicture(Chosen(sectorFlagState[sector], noFlag[sector], yellowFlag[sector],
-                           finishFlag[sector]),
-                    resources, offset);
+        DrawPicture(
+            Chosen(sectorFlagState[sector], noFlag[sector], yellowFlag[sector], finishFlag[sector]),
+            resources, offset);
     }
     DrawPicture(Chosen(lightState, noLight, redLight, greenLight), resources, offset);
     if (infoAvailable) {
