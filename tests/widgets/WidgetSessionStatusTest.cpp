@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "PluginFolder.h"
+#include "ScoringScript.h"
 #include "TempFolder.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
 #include "core/ui/DrawingResources.h"
+#include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetSessionStatus.h"
 
 using orvane::DriverInfo;
@@ -283,11 +286,16 @@ TEST_F(SessionStatus, TheFinalLapOfATimedSessionAlternatesEveryTwoSeconds) {
     const Step steps[] = {
         {475.0, 470.0, "00:02:05"}, // 130 s to the end: another lap fits
         {520.0, 520.0, "Last Lap"}, // 80 s: the lap under way is the last
-        {521.0, 520.0, "Last Lap"},     {522.0, 520.0, "Last Lap"}, // two seconds exactly: no
-                                                                    // switch yet
-        {522.5, 520.0, "00:01:18"},     {524.0, 520.0, "00:01:16"}, {524.75, 520.0, "Last Lap"},
+        {521.0, 520.0, "Last Lap"},
+        {522.0, 520.0, "Last Lap"}, // two seconds exactly: no
+                                    // switch yet
+        {522.5, 520.0, "00:01:18"},
+        {524.0, 520.0, "00:01:16"},
+        {524.75, 520.0, "Last Lap"},
         {610.0, 520.0, "00 : 00 : 00"}, // past the end, in its clock phase
-        {611.0, 520.0, "00 : 00 : 00"}, {612.5, 611.0, "Last Lap"}, {613.0, 611.0, "Last Lap"},
+        {611.0, 520.0, "00 : 00 : 00"},
+        {612.5, 611.0, "Last Lap"},
+        {613.0, 611.0, "Last Lap"},
     };
     for (const Step& step : steps) {
         m.currentET = step.currentET;
@@ -472,4 +480,42 @@ TEST_F(SessionStatus, VariantsTakeTheirBasesPositionButNeverItsSize) {
     // A NoFlag without any key sits at the origin.
     EXPECT_EQ(status->noFlag[2].image.left, 100);
     EXPECT_EQ(status->noFlag[2].image.top, 50);
+}
+
+// The plugin feeds the panel in its scoring update, when it reaches the followed car.
+TEST(SessionStatusInThePlugin, FedWhenTheFollowedCarIsMetWithTheLeaderOfTheLastUpdate) {
+    PluginFolder folder;
+    folder.WriteFile("Orvane.ini", "[UI]\nini=ui.ini\n");
+    folder.WriteFile("ui.ini", "[UI Widgets]\nSessionStatus.ini=status.ini\n");
+    folder.WriteFile("status.ini", WidgetFile(0));
+    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    plugin->SetEnvironment(folder.Environment());
+    plugin->StartSession();
+    ASSERT_NE(plugin->widgetSessionStatus, nullptr);
+    ScreenInfoV01 screen = {};
+    plugin->widgetSessionStatus->Initialize(screen, plugin->resources);
+    const WidgetSessionStatus& status = *plugin->widgetSessionStatus;
+
+    ScoringScript script;
+    ScoringScript::Vehicle& leader = script.Car(1, "Ines Calvet").Place(1).Laps(7);
+    script.Car(2, "Lena Marsh").Player(true).Place(2).Laps(6);
+    auto update = [&](int32_t session, int32_t cars) {
+        ScoringInfoV01 info = script.Session(session).NumVehicles(cars).Info();
+        info.mMaxLaps = 20;
+        info.mGamePhase = kGreen;
+        plugin->UpdateScoring(info);
+    };
+    // The leader's entry of the place table is the one the update held before it, so
+    // its first update shows a car without laps.
+    update(kRaceSession, 2);
+    EXPECT_STREQ(status.infoText, "0 / 20");
+    update(kRaceSession, 2);
+    EXPECT_STREQ(status.infoText, "7 / 20");
+    // Without the followed car in the update the panel keeps what it showed.
+    leader.Laps(8);
+    update(kRaceSession, 1);
+    EXPECT_STREQ(status.infoText, "7 / 20");
+    // Outside races the followed car counts.
+    update(kPractice, 2);
+    EXPECT_STREQ(status.infoText, "6 / 20");
 }
