@@ -1,9 +1,10 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
 // rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
-// board open with every car crossed behind the leader and the SpeedTrap's reading of the
-// followed car) with 104 cars in the session, drawn into the stand-in's draw log with its
-// rasterising off, so what is measured is the plugin's own work: time per frame, heap
-// allocations and file reads and writes per frame. The goal is none of either.
+// board open with every car crossed behind the leader, the session panel and the
+// SpeedTrap's reading of the followed car) with 104 cars in the session, drawn into the
+// stand-in's draw log with its rasterising off, so what is measured is the plugin's own
+// work: time per frame, heap allocations and file reads and writes per frame. The goal is
+// none of either.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -166,7 +168,9 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || !trapShown || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars || !trapShown ||
+        !plugin->widgetSessionStatus->common.available ||
+        plugin->widgetSessionStatus->infoText[0] == '\0' || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

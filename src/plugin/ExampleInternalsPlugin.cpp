@@ -4,6 +4,7 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -62,6 +63,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetSessionStatus = std::make_unique<WidgetSessionStatus>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
@@ -74,6 +76,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetSessionStatus.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetSpeedTrap.reset();
@@ -83,6 +86,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
 void ExampleInternalsPlugin::RearmWidgets() {
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetSessionStatus->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetSpeedTrap->common.initialized = false;

@@ -5,6 +5,7 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -45,6 +46,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
+    case 4:
+        return widgetSessionStatus ? &widgetSessionStatus->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:

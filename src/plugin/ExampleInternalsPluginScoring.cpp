@@ -3,6 +3,7 @@
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -209,6 +210,7 @@ void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
         focusedPlace = record.place;
         driverDetail->Update(vehicle, record, category);
         driverTiming->Update(info, vehicle, record, *overallTiming, category);
+        widgetSessionStatus->Update(isRace, info, record, byPlace);
     }
     if (pendingPlace > 0 && vehicle.mPlace == pendingPlace) {
         pendingPlace = 0;

@@ -2,6 +2,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -99,6 +100,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetSessionStatus->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetSpeedTrap->Initialize(screen, resources);
@@ -115,6 +117,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetSessionStatus...");
+    widgetSessionStatus->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
     widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");

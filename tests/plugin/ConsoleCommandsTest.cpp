@@ -18,6 +18,7 @@
 #include "PluginFolder.h"
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
@@ -33,6 +34,7 @@ constexpr uint8_t kWidgetStatusType = 6;
 constexpr uint8_t kRemoteTower = 8;
 constexpr uint8_t kRemoteDriverDetail = 0;
 constexpr uint8_t kRemoteBanner = 2;
+constexpr uint8_t kRemoteSessionStatus = 4;
 constexpr uint8_t kRemoteCuttingLineGap = 11;
 constexpr uint8_t kRemoteCompare3Driver = 7;
 constexpr uint8_t kRemoteSpeedTrap = 9;
@@ -271,6 +273,7 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[1] = 15;
     expected[2 + kRemoteDriverDetail] = 1;
     expected[2 + kRemoteBanner] = 1;         // built, and no profile hides it
+    expected[2 + kRemoteSessionStatus] = 1;  // likewise
     expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     expected[2 + kRemoteCompare3Driver] = 1;
     expected[2 + kRemoteSpeedTrap] = 1;
@@ -279,6 +282,9 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));
     EXPECT_TRUE(plugin->widgetCuttingLineGap->common.profiles[1].hide);
     EXPECT_FALSE(plugin->widgetCuttingLineGap->common.profiles[0].hide);
+    Execute(*plugin, command::SetWidgetVisible(kRemoteSessionStatus, 0));
+    EXPECT_TRUE(plugin->widgetSessionStatus->common.profiles[1].hide);
+    EXPECT_FALSE(plugin->widgetSessionStatus->common.profiles[0].hide);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteTower, 7));
     EXPECT_FALSE(plugin->widgetTower->common.profiles[1].hide) << "any visible but 0 shows";

@@ -40,6 +40,7 @@ const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
+                                             "Rendering widgetSessionStatus...",
                                              "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...",
                                              "Rendering widgetSpeedTrap...",
@@ -478,16 +479,16 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
-        // Driver Timing, the banner, Compare3Driver, the SpeedTrap and the board: no
-        // profile of this file hides them.
+        // The other widgets that are built: no profile of this file hides them.
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
+        expected[2 + 4] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
         expected[2 + 9] = 1;
         expected[2 + 11] = 1;
         EXPECT_EQ(status[0], expected)
-            << label << ": remote numbers 0, 1, 2, 7, 8, 9 and 11, the others hidden";
+            << label << ": every widget built shown but those the profile hides";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
