@@ -4,6 +4,7 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -64,6 +65,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
+    widgetFastestLap = std::make_unique<WidgetFastestLap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
 }
@@ -75,6 +77,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetCuttingLineGap.reset();
+    widgetFastestLap.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
@@ -83,6 +86,7 @@ void ExampleInternalsPlugin::RearmWidgets() {
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
+    widgetFastestLap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }
@@ -105,6 +109,9 @@ void ExampleInternalsPlugin::StartSession() {
         driverInfoTable.clear();
         categoryTimingTable.clear();
         overallTiming.reset();
+        if (WidgetsExist()) {
+            widgetFastestLap->StartSession();
+        }
 
         active = true;
         focusedSlotId = -1;

@@ -30,6 +30,7 @@ class WidgetScrollingBanner;
 class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
+class WidgetFastestLap;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
@@ -193,6 +194,7 @@ public:
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
+    std::unique_ptr<WidgetFastestLap> widgetFastestLap;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;
 

@@ -5,6 +5,7 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -50,6 +51,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetTower ? &widgetTower->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
+    case 12:
+        return widgetFastestLap ? &widgetFastestLap->common : nullptr;
     default:
         return nullptr;
     }

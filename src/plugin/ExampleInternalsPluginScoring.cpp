@@ -3,6 +3,7 @@
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -84,6 +85,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);
+            widgetFastestLap->Update(info, categoryTimingTable);
         }
 
         if (pluginClock > lastRankingSend + rankingSendPeriod) {
@@ -243,8 +245,8 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
         record.bestSector2 = vehicle.mBestSector2;
     }
     if (vehicle.mBestLapTime > 0.0 && vehicle.mBestLapTime != record.bestLap) {
-        // When a group's best lap falls, the FastestLap banner is handed the record here.
-        offer(vehicle.mBestLapTime, &TimingInfo::bestLapSlotId, &TimingInfo::bestLap);
+        const bool groupBestFell =
+            offer(vehicle.mBestLapTime, &TimingInfo::bestLapSlotId, &TimingInfo::bestLap);
         record.previousBestLap = record.bestLap > 0.0 ? record.bestLap : vehicle.mBestLapTime;
         record.bestLap = vehicle.mBestLapTime;
         // The last lap's sectors belong to the best lap only when the last lap is the
@@ -256,6 +258,10 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
         } else {
             record.bestLapSector1 = vehicle.mBestLapSector1 > 0.0f ? vehicle.mBestLapSector1 : -1.0;
             record.bestLapSector2 = vehicle.mBestLapSector2 > 0.0f ? vehicle.mBestLapSector2 : -1.0;
+        }
+        // Once, even when both records fell, with the new best already stored.
+        if (groupBestFell && WidgetsExist()) {
+            widgetFastestLap->OnFastestLap(record);
         }
     }
 }

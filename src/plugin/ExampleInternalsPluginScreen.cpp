@@ -2,6 +2,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -101,6 +102,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
+    widgetFastestLap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
@@ -121,6 +123,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
     widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
                                  activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetFastestLap...");
+    widgetFastestLap->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering done");
 }
 
