@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -66,6 +67,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     widgetFastestLap = std::make_unique<WidgetFastestLap>(baseFolder, uiFile);
+    widgetWinner = std::make_unique<WidgetWinner>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
 }
@@ -78,6 +80,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetTower.reset();
     widgetCuttingLineGap.reset();
     widgetFastestLap.reset();
+    widgetWinner.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
@@ -87,6 +90,7 @@ void ExampleInternalsPlugin::RearmWidgets() {
     widgetTower->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     widgetFastestLap->common.initialized = false;
+    widgetWinner->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }
@@ -111,6 +115,7 @@ void ExampleInternalsPlugin::StartSession() {
         overallTiming.reset();
         if (WidgetsExist()) {
             widgetFastestLap->StartSession();
+            widgetWinner->StartSession();
         }
 
         active = true;

@@ -31,6 +31,7 @@ class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
 class WidgetFastestLap;
+class WidgetWinner;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
@@ -195,6 +196,7 @@ public:
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<WidgetFastestLap> widgetFastestLap;
+    std::unique_ptr<WidgetWinner> widgetWinner;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;
 

@@ -6,6 +6,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -53,6 +54,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     case 12:
         return widgetFastestLap ? &widgetFastestLap->common : nullptr;
+    case 14:
+        return widgetWinner ? &widgetWinner->common : nullptr;
     default:
         return nullptr;
     }

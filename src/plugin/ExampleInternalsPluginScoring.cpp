@@ -4,6 +4,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -46,6 +47,9 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         const int32_t cars = CarsToProcess(info);
         inRealtime = info.mInRealtime;
         numVehicles = cars;
+        if (WidgetsExist() && widgetWinner->displaying) {
+            widgetWinner->Tick(info.mCurrentET);
+        }
         isRace = info.mSession >= kFirstRaceSession;
         if (!overallTiming) {
             overallTiming = std::make_unique<TimingInfo>();
@@ -150,8 +154,12 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
         SendToConsole(scratchBuffer, EncodeFinishStatusEvent(
                                          scratchBuffer, sizeof scratchBuffer, info.mCurrentET,
                                          vehicle.mID, record.finishStatus, record.displayName));
+        // Latched for the session: neither a reload nor a new driver shows it again.
         if (!winnerShown && record.finishStatus == 1 && place == 1) {
             winnerShown = true;
+            if (WidgetsExist()) {
+                widgetWinner->OnWinner(info, record, categoryTimingTable);
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -103,6 +104,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     widgetTower->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     widgetFastestLap->Initialize(screen, resources);
+    widgetWinner->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
@@ -125,6 +127,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
                                  activeCategoryIndex);
     LogLine(LogMode::Append, "Rendering widgetFastestLap...");
     widgetFastestLap->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetWinner...");
+    widgetWinner->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering done");
 }
 

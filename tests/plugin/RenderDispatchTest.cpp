@@ -42,6 +42,7 @@ const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering widgetTower...",
                                              "Rendering widgetCuttingLineGap...",
                                              "Rendering widgetFastestLap...",
+                                             "Rendering widgetWinner...",
                                              "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
@@ -475,16 +476,17 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
-        // Driver Timing, the banner, Compare3Driver, the board and the fastest-lap banner:
-        // no profile of this file hides them.
+        // Driver Timing, the banner, Compare3Driver, the board and the event banners: no
+        // profile of this file hides them.
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
         expected[2 + 11] = 1;
         expected[2 + 12] = 1;
+        expected[2 + 14] = 1;
         EXPECT_EQ(status[0], expected)
-            << label << ": remote numbers 0, 1, 2, 7, 8, 11 and 12, the others hidden";
+            << label << ": remote numbers 0, 1, 2, 7, 8, 11, 12 and 14, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
