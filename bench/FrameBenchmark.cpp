@@ -1,6 +1,7 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
+// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
+// board open with every car crossed behind the leader, and the fastest-lap banner and the
+// winner's card up) with 104 cars in the session, drawn
 // into the stand-in's draw log with its rasterising off, so what is measured is the
 // plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
@@ -22,6 +23,8 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -145,6 +148,10 @@ void WidgetFrame(benchmark::State& state) {
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
     DrawFrame(*plugin, screen);
+    // Both banners up for the whole run: the frames move no session time.
+    plugin->widgetFastestLap->OnFastestLap(plugin->byPlace[1]);
+    plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
+    plugin->widgetWinner->OnWinner(race.Scoring(), plugin->byPlace[0], plugin->categoryTimingTable);
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
         DrawFrame(*plugin, screen);
@@ -157,7 +164,9 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars ||
+        !plugin->widgetFastestLap->displaying || !plugin->widgetWinner->displaying ||
+        drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
