@@ -1,10 +1,10 @@
-// One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
-// board open with every car crossed behind the leader, the session panel and the
-// SpeedTrap's reading of the followed car) with 104 cars in the session, drawn into the
-// stand-in's draw log with its rasterising off, so what is measured is the plugin's own
-// work: time per frame, heap allocations and file reads and writes per frame. The goal is
-// none of either.
+// One frame of the sample layout's widgets, each up as a broadcast shows it at its
+// busiest (a Tower of 25 rows, the Scrolling Banner over every car, Driver Timing pinned,
+// the CuttingLineGap board open with every car crossed behind the leader, the event
+// banners and readings showing), with 104 cars in the session, drawn into the stand-in's
+// draw log with its rasterising off, so what is measured is the plugin's own work: time
+// per frame, heap allocations and file reads and writes per frame. The goal is none of
+// either.
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +24,10 @@
 #include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -152,6 +154,10 @@ void WidgetFrame(benchmark::State& state) {
     // The followed car's last reading stays up for the whole run.
     orvane::WidgetSpeedTrap& trap = *plugin->widgetSpeedTrap;
     trap.displayDuration = INT32_MAX;
+    // Both banners up for the whole run: the frames move no session time.
+    plugin->widgetFastestLap->OnFastestLap(plugin->byPlace[1]);
+    plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
+    plugin->widgetWinner->OnWinner(race.Scoring(), plugin->byPlace[0], plugin->categoryTimingTable);
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
         DrawFrame(*plugin, screen);
@@ -170,7 +176,8 @@ void WidgetFrame(benchmark::State& state) {
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
         board.cutPlace < kCars || board.vehicleCount != kCars || !trapShown ||
         !plugin->widgetSessionStatus->common.available ||
-        plugin->widgetSessionStatus->infoText[0] == '\0' || drawCalls == 0) {
+        plugin->widgetSessionStatus->infoText[0] == '\0' || !plugin->widgetFastestLap->displaying ||
+        !plugin->widgetWinner->displaying || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

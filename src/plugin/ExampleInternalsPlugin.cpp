@@ -4,8 +4,10 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -68,6 +70,8 @@ void ExampleInternalsPlugin::CreateWidgets() {
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
+    widgetFastestLap = std::make_unique<WidgetFastestLap>(baseFolder, uiFile);
+    widgetWinner = std::make_unique<WidgetWinner>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
 }
@@ -81,6 +85,8 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetTower.reset();
     widgetSpeedTrap.reset();
     widgetCuttingLineGap.reset();
+    widgetFastestLap.reset();
+    widgetWinner.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
@@ -91,6 +97,8 @@ void ExampleInternalsPlugin::RearmWidgets() {
     widgetTower->common.initialized = false;
     widgetSpeedTrap->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
+    widgetFastestLap->common.initialized = false;
+    widgetWinner->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }
@@ -113,6 +121,10 @@ void ExampleInternalsPlugin::StartSession() {
         driverInfoTable.clear();
         categoryTimingTable.clear();
         overallTiming.reset();
+        if (WidgetsExist()) {
+            widgetFastestLap->StartSession();
+            widgetWinner->StartSession();
+        }
 
         active = true;
         focusedSlotId = -1;

@@ -32,6 +32,8 @@ class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
 class WidgetSpeedTrap;
+class WidgetFastestLap;
+class WidgetWinner;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
@@ -197,6 +199,8 @@ public:
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetSpeedTrap> widgetSpeedTrap;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
+    std::unique_ptr<WidgetFastestLap> widgetFastestLap;
+    std::unique_ptr<WidgetWinner> widgetWinner;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;
 

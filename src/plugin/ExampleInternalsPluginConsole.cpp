@@ -5,8 +5,10 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -56,6 +58,10 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetSpeedTrap ? &widgetSpeedTrap->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
+    case 12:
+        return widgetFastestLap ? &widgetFastestLap->common : nullptr;
+    case 14:
+        return widgetWinner ? &widgetWinner->common : nullptr;
     default:
         return nullptr;
     }

@@ -3,8 +3,10 @@
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -47,6 +49,9 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         const int32_t cars = CarsToProcess(info);
         inRealtime = info.mInRealtime;
         numVehicles = cars;
+        if (WidgetsExist() && widgetWinner->displaying) {
+            widgetWinner->Tick(info.mCurrentET);
+        }
         isRace = info.mSession >= kFirstRaceSession;
         if (!overallTiming) {
             overallTiming = std::make_unique<TimingInfo>();
@@ -86,6 +91,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);
+            widgetFastestLap->Update(info, categoryTimingTable);
         }
 
         if (pluginClock > lastRankingSend + rankingSendPeriod) {
@@ -150,8 +156,12 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
         SendToConsole(scratchBuffer, EncodeFinishStatusEvent(
                                          scratchBuffer, sizeof scratchBuffer, info.mCurrentET,
                                          vehicle.mID, record.finishStatus, record.displayName));
+        // Latched for the session: neither a reload nor a new driver shows it again.
         if (!winnerShown && record.finishStatus == 1 && place == 1) {
             winnerShown = true;
+            if (WidgetsExist()) {
+                widgetWinner->OnWinner(info, record, categoryTimingTable);
+            }
         }
     }
 
@@ -250,8 +260,8 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
         record.bestSector2 = vehicle.mBestSector2;
     }
     if (vehicle.mBestLapTime > 0.0 && vehicle.mBestLapTime != record.bestLap) {
-        // When a group's best lap falls, the FastestLap banner is handed the record here.
-        offer(vehicle.mBestLapTime, &TimingInfo::bestLapSlotId, &TimingInfo::bestLap);
+        const bool groupBestFell =
+            offer(vehicle.mBestLapTime, &TimingInfo::bestLapSlotId, &TimingInfo::bestLap);
         record.previousBestLap = record.bestLap > 0.0 ? record.bestLap : vehicle.mBestLapTime;
         record.bestLap = vehicle.mBestLapTime;
         // The last lap's sectors belong to the best lap only when the last lap is the
@@ -263,6 +273,10 @@ void ExampleInternalsPlugin::UpdateBestTimes(const VehicleScoringInfoV01& vehicl
         } else {
             record.bestLapSector1 = vehicle.mBestLapSector1 > 0.0f ? vehicle.mBestLapSector1 : -1.0;
             record.bestLapSector2 = vehicle.mBestLapSector2 > 0.0f ? vehicle.mBestLapSector2 : -1.0;
+        }
+        // Once, even when both records fell, with the new best already stored.
+        if (groupBestFell && WidgetsExist()) {
+            widgetFastestLap->OnFastestLap(record);
         }
     }
 }

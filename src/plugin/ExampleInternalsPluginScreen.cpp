@@ -2,8 +2,10 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -105,6 +107,8 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     widgetTower->Initialize(screen, resources);
     widgetSpeedTrap->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
+    widgetFastestLap->Initialize(screen, resources);
+    widgetWinner->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
@@ -131,6 +135,10 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
     widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
                                  activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetFastestLap...");
+    widgetFastestLap->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetWinner...");
+    widgetWinner->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering done");
 }
 

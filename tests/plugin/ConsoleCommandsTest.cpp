@@ -38,6 +38,8 @@ constexpr uint8_t kRemoteSessionStatus = 4;
 constexpr uint8_t kRemoteCuttingLineGap = 11;
 constexpr uint8_t kRemoteCompare3Driver = 7;
 constexpr uint8_t kRemoteSpeedTrap = 9;
+constexpr uint8_t kRemoteFastestLap = 12;
+constexpr uint8_t kRemoteWinner = 14;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -277,6 +279,8 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     expected[2 + kRemoteCompare3Driver] = 1;
     expected[2 + kRemoteSpeedTrap] = 1;
+    expected[2 + kRemoteFastestLap] = 1;
+    expected[2 + kRemoteWinner] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));

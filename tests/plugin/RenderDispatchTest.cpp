@@ -45,6 +45,8 @@ const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering widgetTower...",
                                              "Rendering widgetSpeedTrap...",
                                              "Rendering widgetCuttingLineGap...",
+                                             "Rendering widgetFastestLap...",
+                                             "Rendering widgetWinner...",
                                              "Rendering done"};
 // clang-format on
 
@@ -487,6 +489,8 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[2 + 8] = row.towerShown;
         expected[2 + 9] = 1;
         expected[2 + 11] = 1;
+        expected[2 + 12] = 1;
+        expected[2 + 14] = 1;
         EXPECT_EQ(status[0], expected)
             << label << ": every widget built shown but those the profile hides";
 

@@ -180,8 +180,8 @@ TEST_F(DriverDetail, PlaceVariantPerCase) {
         std::vector<std::string> sprites = {"main.bmp"};
         if (row.shown == kNone) {
             EXPECT_TRUE(texts.empty()) << label;
-            EXPECT_FALSE(panel->firstAllCat.available) << label << ": variants not read";
-            EXPECT_FALSE(panel->firstInCat.available) << label << ": variants not read";
+            EXPECT_FALSE(panel->identity.firstAllCat.available) << label << ": variants not read";
+            EXPECT_FALSE(panel->identity.firstInCat.available) << label << ": variants not read";
         } else {
             ASSERT_EQ(texts.size(), 1u) << label;
             const char* const faces[] = {"", "Arial", "Courier", "Verdana"};

@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "HostRecords.h"
+#include "core/ui/IdentityBlock.h"
 #include "core/ui/ImageElement.h"
-#include "core/ui/TextElement.h"
 #include "core/ui/WidgetCommon.h"
-#include "core/ui/WidgetElement.h"
 
 namespace orvane {
 
@@ -30,30 +29,9 @@ public:
     void Render(int32_t profile, const ScreenInfoV01& screen, DrawingResources& resources);
 
     WidgetCommon common;
-    bool useCategoryFontColorForNumber = false;
     ImageElement image;
-    uint8_t placeNumber = 0;
-    WidgetElement place;
-    char placeText[4] = {};
-    WidgetElement firstAllCat;
-    WidgetElement firstInCat;
-    bool firstInCategory = false;
-    WidgetElement number;
-    char numberText[5] = {};
-    WidgetElement name;
-    char nameText[33] = {};
-    WidgetElement team;
-    char teamText[33] = {};
-    ImageElement avatar;
-    int32_t configuredAvatarId = -1;
-    WidgetElement category;
-    char categoryText[33] = {};
-    int32_t configuredCategoryImageColorId = -1;
-    int32_t configuredCategoryTextColorId = -1;
-    WidgetElement className;
-    char classText[33] = {};
-    ImageElement logo;
-    int32_t configuredLogoId = -1;
+    // Place, number, name, team, category and class of the focused car.
+    IdentityBlock identity;
 };
 
 } // namespace orvane
