@@ -4,6 +4,8 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -61,8 +63,10 @@ void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetWeatherInfo = std::make_unique<WidgetWeatherInfo>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    widgetWeatherFull = std::make_unique<WidgetWeatherFull>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
@@ -72,16 +76,20 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetWeatherInfo.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
+    widgetWeatherFull.reset();
     widgetCuttingLineGap.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetWeatherInfo->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
+    widgetWeatherFull->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;

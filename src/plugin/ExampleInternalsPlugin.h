@@ -27,9 +27,11 @@ class DriverDetail;
 class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
+class WidgetWeatherInfo;
 class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
+class WidgetWeatherFull;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
@@ -190,8 +192,10 @@ public:
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
+    std::unique_ptr<WidgetWeatherInfo> widgetWeatherInfo;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
+    std::unique_ptr<WidgetWeatherFull> widgetWeatherFull;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;

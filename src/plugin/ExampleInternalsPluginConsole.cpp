@@ -5,6 +5,8 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -44,10 +46,14 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
+    case 3:
+        return widgetWeatherInfo ? &widgetWeatherInfo->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
+    case 10:
+        return widgetWeatherFull ? &widgetWeatherFull->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     default:
@@ -107,7 +113,11 @@ void ExampleInternalsPlugin::ApplyConsoleCommand(const ConsoleCommand& command) 
     case ConsoleCommandType::StoreValue:
         break;
     case ConsoleCommandType::RadarImage:
-        // The weather radar takes its picture here once that widget is built.
+        // The widget decides what it keeps: nothing before it is configured.
+        if (WidgetsExist() && widgetWeatherFull) {
+            widgetWeatherFull->StoreRadarImage(command.radarImage.data(),
+                                               command.radarImage.size());
+        }
         break;
     case ConsoleCommandType::Unknown:
         LogInt(LogMode::Append, "Unknown command received: buf[0]=%d\n", command.rawType);

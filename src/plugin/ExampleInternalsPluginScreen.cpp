@@ -2,6 +2,8 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -66,6 +68,9 @@ void ExampleInternalsPlugin::PostReset(const ScreenInfoV01&) {
 
 void ExampleInternalsPlugin::ReleaseDeviceObjects() {
     resources.ReleaseDeviceObjects();
+    if (widgetWeatherFull) {
+        widgetWeatherFull->ReleaseDeviceObjects();
+    }
 }
 
 void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& screen) {
@@ -98,8 +103,10 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetWeatherInfo->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
+    widgetWeatherFull->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
@@ -113,11 +120,15 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetWeatherInfo...");
+    widgetWeatherInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
     widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");
     widgetTower->Render(activeProfile, screen, isRace, resources, byPlace, categoryTimingTable,
                         activeCategoryIndex);
+    LogLine(LogMode::Append, "Rendering widgetWeatherFull...");
+    widgetWeatherFull->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
     widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
                                  activeCategoryIndex);

@@ -38,8 +38,10 @@ const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
+                                             "Rendering widgetWeatherInfo...",
                                              "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...",
+                                             "Rendering widgetWeatherFull...",
                                              "Rendering widgetCuttingLineGap...",
                                              "Rendering done"};
 
@@ -474,15 +476,17 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
-        // Driver Timing, the banner, Compare3Driver and the board: no profile of this
-        // file hides them.
+        // Driver Timing, the banner, the weather panel, Compare3Driver, WeatherFull and
+        // the board: no profile of this file hides them.
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
+        expected[2 + 3] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
+        expected[2 + 10] = 1;
         expected[2 + 11] = 1;
         EXPECT_EQ(status[0], expected)
-            << label << ": remote numbers 0, 1, 2, 7, 8 and 11, the others hidden";
+            << label << ": remote numbers 0, 1, 2, 3, 7, 8, 10 and 11, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;

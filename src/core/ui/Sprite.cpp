@@ -1,5 +1,7 @@
 #include "core/ui/Sprite.h"
 
+#include <utility>
+
 #include "d3d9/D3D9.h"
 
 namespace orvane {
@@ -7,11 +9,29 @@ namespace orvane {
 namespace {
 // Opaque magenta in a picture file is transparent.
 constexpr D3DCOLOR kColorKey = 0xFFFF00FF;
-// Pictures received from outside are decoded only up to this size.
-constexpr UINT kMaxMemoryPictureSide = 4096;
 } // namespace
 
 Sprite::Sprite() = default;
+
+Sprite& Sprite::operator=(Sprite&& other) noexcept {
+    if (this != &other) {
+        texture = std::move(other.texture);
+        d3dxSprite = std::move(other.d3dxSprite);
+        position = other.position;
+        scale = other.scale;
+        width = other.width;
+        height = other.height;
+        loaded = std::exchange(other.loaded, false);
+    }
+    return *this;
+}
+
+bool Sprite::AcceptsMemoryPicture(const uint8_t* bytes, uint32_t count) {
+    D3DXIMAGE_INFO info = {};
+    return bytes != nullptr && count > 0 &&
+           SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes, count, &info)) &&
+           info.Width <= kMaxMemoryPictureSide && info.Height <= kMaxMemoryPictureSide;
+}
 
 Sprite::~Sprite() {
     ReleaseDeviceObjects();
