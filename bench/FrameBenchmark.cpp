@@ -1,6 +1,7 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
 // rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
+// board open with every car crossed behind the leader, the Weather Panel and WeatherFull
+// with a radar picture from the console) with 104 cars in the session, drawn
 // into the stand-in's draw log with its rasterising off, so what is measured is the
 // plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
@@ -16,12 +17,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -44,8 +48,8 @@ constexpr int kBoardUpdates = 3000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
 
-// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows; false when the
-// sample's Tower has no row count to change.
+// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows, and the sample radar
+// picture as <temp>/radar.png; false when the sample's Tower has no row count to change.
 bool CopyLayout(const TempFolder& temp) {
     namespace fs = std::filesystem;
     std::error_code failure;
@@ -65,7 +69,9 @@ bool CopyLayout(const TempFolder& temp) {
         changed += line + "\n";
     }
     temp.Write("Orvane/widget_tower.ini", changed);
-    return found;
+    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "radar" / "weather_radar_1.png", temp.File("radar.png"),
+             failure);
+    return found && !failure;
 }
 
 // The read and write calls the process has made so far (Linux's I/O accounting), or -1
@@ -102,7 +108,8 @@ void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& scre
 void WidgetFrame(benchmark::State& state) {
     TempFolder temp;
     if (!CopyLayout(temp)) {
-        state.SkipWithError("the sample layout could not be copied with its Tower changed");
+        state.SkipWithError(
+            "the sample layout could not be copied with its Tower changed and the radar");
         return;
     }
     const std::string hostFile = temp.File("CustomPluginVariables.JSON");
@@ -145,6 +152,14 @@ void WidgetFrame(benchmark::State& state) {
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
     DrawFrame(*plugin, screen);
+    // The console's radar picture, decoded once at the next frame and drawn in every one.
+    const std::string radarPicture = temp.Read("radar.png");
+    std::vector<uint8_t> radarCommand = {0xFF};
+    for (int i = 0; i < 4; ++i) {
+        radarCommand.push_back(static_cast<uint8_t>(radarPicture.size() >> (8 * i)));
+    }
+    radarCommand.insert(radarCommand.end(), radarPicture.begin(), radarPicture.end());
+    plugin->ExecuteConsoleDatagram(radarCommand.data(), radarCommand.size());
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
         DrawFrame(*plugin, screen);
@@ -157,7 +172,10 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars ||
+        !plugin->widgetWeatherInfo->common.available ||
+        !plugin->widgetWeatherFull->common.available ||
+        !plugin->widgetWeatherFull->radarSprite.loaded || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
