@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -332,4 +333,40 @@ TEST_F(WeatherOverTheConsole, TheRadarCommandChangesThePictureWeatherFullDraws) 
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(cleared);
+}
+
+// The console sends pictures while frames decode and draw them: every radar drawn is one
+// whole picture, its size that of one of those sent (run under the thread checker too).
+TEST_F(WeatherOverTheConsole, PicturesArrivingDuringFramesAreTakenWhole) {
+    plugin->RenderScreenBeforeOverlays(screen);
+    const Bytes pictures[] = {command::RadarPicture(Picture(40, 30, 0, 0, 200)),
+                              command::RadarPicture(Picture(64, 16, 200, 0, 0))};
+    std::atomic<bool> sending{true};
+    std::thread sender([&] {
+        ConsolePeer from;
+        if (!from.Open(0)) {
+            return;
+        }
+        for (std::size_t i = 0; sending; ++i) {
+            const Bytes& next = pictures[i % 2];
+            from.SendTo(listenPort, next.data(), next.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int drawn = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        standin::ClearFrame(device, 0xFF000000);
+        plugin->RenderScreenBeforeOverlays(screen);
+        const orvane::Sprite& sprite = plugin->widgetWeatherFull->radarSprite;
+        if (sprite.loaded) {
+            ++drawn;
+            const bool first = sprite.width == 40.0f && sprite.height == 30.0f;
+            const bool second = sprite.width == 64.0f && sprite.height == 16.0f;
+            ASSERT_TRUE(first || second) << sprite.width << " x " << sprite.height;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    sending = false;
+    sender.join();
+    EXPECT_GT(drawn, 0) << "no picture arrived";
 }
