@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "RaceGenerator.h"
@@ -27,6 +28,8 @@
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -50,8 +53,8 @@ constexpr int kBoardUpdates = 3000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
 
-// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows; false when the
-// sample's Tower has no row count to change.
+// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows, and the sample radar
+// picture as <temp>/radar.png; false when the sample's Tower has no row count to change.
 bool CopyLayout(const TempFolder& temp) {
     namespace fs = std::filesystem;
     std::error_code failure;
@@ -71,7 +74,9 @@ bool CopyLayout(const TempFolder& temp) {
         changed += line + "\n";
     }
     temp.Write("Orvane/widget_tower.ini", changed);
-    return found;
+    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "radar" / "weather_radar_1.png", temp.File("radar.png"),
+             failure);
+    return found && !failure;
 }
 
 // The read and write calls the process has made so far (Linux's I/O accounting), or -1
@@ -108,7 +113,8 @@ void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& scre
 void WidgetFrame(benchmark::State& state) {
     TempFolder temp;
     if (!CopyLayout(temp)) {
-        state.SkipWithError("the sample layout could not be copied with its Tower changed");
+        state.SkipWithError(
+            "the sample layout could not be copied with its Tower changed and the radar");
         return;
     }
     const std::string hostFile = temp.File("CustomPluginVariables.JSON");
@@ -158,6 +164,14 @@ void WidgetFrame(benchmark::State& state) {
     plugin->widgetFastestLap->OnFastestLap(plugin->byPlace[1]);
     plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
     plugin->widgetWinner->OnWinner(race.Scoring(), plugin->byPlace[0], plugin->categoryTimingTable);
+    // The console's radar picture, decoded once at the next frame and drawn in every one.
+    const std::string radarPicture = temp.Read("radar.png");
+    std::vector<uint8_t> radarCommand = {0xFF};
+    for (int i = 0; i < 4; ++i) {
+        radarCommand.push_back(static_cast<uint8_t>(radarPicture.size() >> (8 * i)));
+    }
+    radarCommand.insert(radarCommand.end(), radarPicture.begin(), radarPicture.end());
+    plugin->ExecuteConsoleDatagram(radarCommand.data(), radarCommand.size());
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
         DrawFrame(*plugin, screen);
@@ -177,7 +191,9 @@ void WidgetFrame(benchmark::State& state) {
         board.cutPlace < kCars || board.vehicleCount != kCars || !trapShown ||
         !plugin->widgetSessionStatus->common.available ||
         plugin->widgetSessionStatus->infoText[0] == '\0' || !plugin->widgetFastestLap->displaying ||
-        !plugin->widgetWinner->displaying || drawCalls == 0) {
+        !plugin->widgetWinner->displaying || !plugin->widgetWeatherInfo->common.available ||
+        !plugin->widgetWeatherFull->common.available ||
+        !plugin->widgetWeatherFull->radarSprite.loaded || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

@@ -7,6 +7,8 @@
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -65,10 +67,12 @@ void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetWeatherInfo = std::make_unique<WidgetWeatherInfo>(baseFolder, uiFile);
     widgetSessionStatus = std::make_unique<WidgetSessionStatus>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
+    widgetWeatherFull = std::make_unique<WidgetWeatherFull>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     widgetFastestLap = std::make_unique<WidgetFastestLap>(baseFolder, uiFile);
     widgetWinner = std::make_unique<WidgetWinner>(baseFolder, uiFile);
@@ -80,26 +84,30 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetWeatherInfo.reset();
     widgetSessionStatus.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetSpeedTrap.reset();
+    widgetWeatherFull.reset();
     widgetCuttingLineGap.reset();
     widgetFastestLap.reset();
     widgetWinner.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
+    driverDetail->common.initialized = false;
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetWeatherInfo->common.initialized = false;
     widgetSessionStatus->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetSpeedTrap->common.initialized = false;
+    widgetWeatherFull->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     widgetFastestLap->common.initialized = false;
     widgetWinner->common.initialized = false;
-    driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }
 

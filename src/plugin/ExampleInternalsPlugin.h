@@ -27,11 +27,13 @@ class DriverDetail;
 class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
+class WidgetWeatherInfo;
 class WidgetSessionStatus;
-class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
 class WidgetSpeedTrap;
+class WidgetWeatherFull;
+class WidgetCuttingLineGap;
 class WidgetFastestLap;
 class WidgetWinner;
 
@@ -193,16 +195,18 @@ public:
     DrawingResources resources;
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<DriverDetail> driverDetail;
+    std::unique_ptr<DriverTiming> driverTiming;
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
+    std::unique_ptr<WidgetWeatherInfo> widgetWeatherInfo;
     std::unique_ptr<WidgetSessionStatus> widgetSessionStatus;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetSpeedTrap> widgetSpeedTrap;
+    std::unique_ptr<WidgetWeatherFull> widgetWeatherFull;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<WidgetFastestLap> widgetFastestLap;
     std::unique_ptr<WidgetWinner> widgetWinner;
-    std::unique_ptr<DriverDetail> driverDetail;
-    std::unique_ptr<DriverTiming> driverTiming;
 
     // Driver and timing model.
     DriverInfoTable driverInfoTable;

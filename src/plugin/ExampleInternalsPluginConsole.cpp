@@ -8,6 +8,8 @@
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -50,12 +52,16 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
     case 4:
         return widgetSessionStatus ? &widgetSessionStatus->common : nullptr;
+    case 3:
+        return widgetWeatherInfo ? &widgetWeatherInfo->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
     case 9:
         return widgetSpeedTrap ? &widgetSpeedTrap->common : nullptr;
+    case 10:
+        return widgetWeatherFull ? &widgetWeatherFull->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
     case 12:
@@ -119,7 +125,11 @@ void ExampleInternalsPlugin::ApplyConsoleCommand(const ConsoleCommand& command) 
     case ConsoleCommandType::StoreValue:
         break;
     case ConsoleCommandType::RadarImage:
-        // The weather radar takes its picture here once that widget is built.
+        // The widget decides what it keeps: nothing before it is configured.
+        if (WidgetsExist() && widgetWeatherFull) {
+            widgetWeatherFull->StoreRadarImage(command.radarImage.data(),
+                                               command.radarImage.size());
+        }
         break;
     case ConsoleCommandType::Unknown:
         LogInt(LogMode::Append, "Unknown command received: buf[0]=%d\n", command.rawType);

@@ -6,6 +6,7 @@
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -88,6 +89,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
+            widgetWeatherInfo->Update(info);
             widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);

@@ -5,6 +5,8 @@
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetWeatherFull.h"
+#include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
@@ -70,6 +72,9 @@ void ExampleInternalsPlugin::PostReset(const ScreenInfoV01&) {
 
 void ExampleInternalsPlugin::ReleaseDeviceObjects() {
     resources.ReleaseDeviceObjects();
+    if (widgetWeatherFull) {
+        widgetWeatherFull->ReleaseDeviceObjects();
+    }
 }
 
 void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& screen) {
@@ -102,10 +107,12 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetWeatherInfo->Initialize(screen, resources);
     widgetSessionStatus->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetSpeedTrap->Initialize(screen, resources);
+    widgetWeatherFull->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     widgetFastestLap->Initialize(screen, resources);
     widgetWinner->Initialize(screen, resources);
@@ -121,6 +128,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetWeatherInfo...");
+    widgetWeatherInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetSessionStatus...");
     widgetSessionStatus->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
@@ -132,6 +141,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     if (focusedDriver != nullptr) {
         widgetSpeedTrap->Render(activeProfile, screen, *focusedDriver, resources, pluginClock);
     }
+    LogLine(LogMode::Append, "Rendering widgetWeatherFull...");
+    widgetWeatherFull->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCuttingLineGap...");
     widgetCuttingLineGap->Render(activeProfile, screen, isRace, resources, categoryTimingTable,
                                  activeCategoryIndex);

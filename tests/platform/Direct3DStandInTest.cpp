@@ -313,6 +313,18 @@ protected:
         return Ref<IDirect3DTexture9>(texture);
     }
 
+    // As the plugin loads a received picture: unfiltered, at its own size.
+    Ref<IDirect3DTexture9> LoadMemoryEx(const std::string& bytes, D3DCOLOR key,
+                                        D3DXIMAGE_INFO* info = nullptr) {
+        IDirect3DTexture9* texture = nullptr;
+        const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
+            device, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+            D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
+            key, info, nullptr, &texture);
+        EXPECT_EQ(SUCCEEDED(result), texture != nullptr);
+        return Ref<IDirect3DTexture9>(texture);
+    }
+
     Ref<ID3DXSprite> MakeSprite() {
         ID3DXSprite* sprite = nullptr;
         EXPECT_EQ(D3DXCreateSprite(device, &sprite), S_OK);
@@ -403,6 +415,11 @@ TEST_F(Direct3DStandInTest, LoadsEveryPictureKindFromFileAndMemory) {
         Ref<IDirect3DTexture9> fromFile = LoadFile(folder.File(test.name), 0, &sourceInfo);
         Ref<IDirect3DTexture9> fromMemory = LoadMemory(bytes);
         ASSERT_TRUE(fromFile && fromMemory);
+        D3DXIMAGE_INFO memorySourceInfo = {};
+        EXPECT_TRUE(LoadMemoryEx(bytes, 0, &memorySourceInfo));
+        EXPECT_EQ(memorySourceInfo.Width, 16u);
+        EXPECT_EQ(memorySourceInfo.Height, 16u);
+        EXPECT_EQ(memorySourceInfo.ImageFileFormat, test.fileFormat);
         EXPECT_EQ(sourceInfo.Width, 16u);
         EXPECT_EQ(sourceInfo.Height, 16u);
         EXPECT_EQ(sourceInfo.ImageFileFormat, test.fileFormat);
@@ -449,6 +466,8 @@ TEST_F(Direct3DStandInTest, ColourKeyTurnsExactlyMagentaTransparent) {
         {"file with key", LoadFile(folder.File("keyed.png"), kMagentaKey), true},
         {"file, key without alpha", LoadFile(folder.File("keyed.png"), 0x00FF00FF), false},
         {"memory", LoadMemory(bytes), false},
+        {"memory with arguments and key", LoadMemoryEx(bytes, kMagentaKey), true},
+        {"memory with arguments, no key", LoadMemoryEx(bytes, 0), false},
     };
     for (const auto& load : loads) {
         SCOPED_TRACE(load.name);
@@ -510,6 +529,13 @@ TEST_F(Direct3DStandInTest, BadFilesFailWithAnErrorAndNoTexture) {
         texture = reinterpret_cast<IDirect3DTexture9*>(&sentinel);
         EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemory(
             device, test.bytes.data(), static_cast<UINT>(test.bytes.size()), &texture)));
+        EXPECT_EQ(texture, nullptr);
+        texture = reinterpret_cast<IDirect3DTexture9*>(&sentinel);
+        info = {};
+        EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            device, test.bytes.data(), static_cast<UINT>(test.bytes.size()), D3DX_DEFAULT,
+            D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
+            D3DX_FILTER_NONE, 0, &info, nullptr, &texture)));
         EXPECT_EQ(texture, nullptr);
     }
     EXPECT_TRUE(standin::DrawLog(device).empty());

@@ -16,9 +16,11 @@
 #include "CommandDatagram.h"
 #include "ConsolePeer.h"
 #include "PluginFolder.h"
+#include "TestPictures.h"
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetSessionStatus.h"
+#include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
@@ -40,6 +42,8 @@ constexpr uint8_t kRemoteCompare3Driver = 7;
 constexpr uint8_t kRemoteSpeedTrap = 9;
 constexpr uint8_t kRemoteFastestLap = 12;
 constexpr uint8_t kRemoteWinner = 14;
+constexpr uint8_t kRemoteWeatherInfo = 3;
+constexpr uint8_t kRemoteWeatherFull = 10;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -281,6 +285,8 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteSpeedTrap] = 1;
     expected[2 + kRemoteFastestLap] = 1;
     expected[2 + kRemoteWinner] = 1;
+    expected[2 + kRemoteWeatherInfo] = 1;
+    expected[2 + kRemoteWeatherFull] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));
@@ -340,16 +346,45 @@ TEST_F(ConsoleCommands, UnknownCommandsAreLoggedInDebugModeOnly) {
     }
 }
 
-TEST_F(ConsoleCommands, StoreValueAndRadarPictureChangeNothingYet) {
+TEST_F(ConsoleCommands, StoreValueAndRadarPictureBeforeWeatherFullIsConfiguredChangeNothing) {
     plugin->activeProfile = 0;
     Execute(*plugin, command::StoreValue(1));
     Execute(*plugin, command::RadarImage(4, 4));
     Execute(*plugin, command::RadarImage(0, 0));
+    EXPECT_FALSE(plugin->widgetWeatherFull->radarReloadPending);
+    EXPECT_EQ(plugin->widgetWeatherFull->radarImageSize, 0);
     Execute(*plugin, command::GetWidgetStatus());
     const Bytes status = NextOfType(kWidgetStatusType);
     ASSERT_EQ(status.size(), 17u);
     EXPECT_EQ(status[2 + kRemoteTower], 1);
     EXPECT_EQ(status[2 + kRemoteDriverDetail], 1);
+}
+
+// The picture crosses from the listener's thread in the queued command: WeatherFull holds
+// exactly the bytes sent, and only once it is configured.
+TEST_F(ConsoleCommands, RadarPictureOverUdpReachesWeatherFullOnceConfigured) {
+    const std::string file = Bitmap(30, 20, 0, 0, 200);
+    const Bytes picture(file.begin(), file.end());
+    const Bytes whole = command::RadarPicture(picture);
+    orvane::WidgetWeatherFull& radar = *plugin->widgetWeatherFull;
+
+    SendCommand(whole);
+    SendCommand(command::DisplayOption(kSelectNextCategory, 0)); // a marker behind it
+    AddCategories(3);
+    ASSERT_TRUE(DrainUntilCategory(1));
+    EXPECT_EQ(radar.radarImageSize, 0) << "WeatherFull not configured yet";
+
+    radar.common.initialized = true;
+    SendCommand(whole);
+    ASSERT_TRUE(DrainUntil([&] { return radar.radarReloadPending; }));
+    EXPECT_EQ(Bytes(radar.radarImage, radar.radarImage + radar.radarImageSize), picture);
+
+    // 0 bytes clear the radar; a length past the datagram is not a picture.
+    radar.radarReloadPending = false;
+    SendCommand(command::RadarImage(static_cast<int32_t>(picture.size()) + 1, picture.size()));
+    SendCommand(command::RadarImage(0, 0));
+    ASSERT_TRUE(DrainUntil([&] { return radar.radarReloadPending; }));
+    EXPECT_EQ(radar.radarImageSize, 0);
 }
 
 TEST(ConsoleCommandsWithoutWidgets, OnlyTheCategoryMovesAndNothingBreaks) {

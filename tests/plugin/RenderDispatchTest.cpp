@@ -40,10 +40,12 @@ const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
 const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
+                                             "Rendering widgetWeatherInfo...",
                                              "Rendering widgetSessionStatus...",
                                              "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...",
                                              "Rendering widgetSpeedTrap...",
+                                             "Rendering widgetWeatherFull...",
                                              "Rendering widgetCuttingLineGap...",
                                              "Rendering widgetFastestLap...",
                                              "Rendering widgetWinner...",
@@ -484,10 +486,12 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         // The other widgets that are built: no profile of this file hides them.
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
+        expected[2 + 3] = 1;
         expected[2 + 4] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
         expected[2 + 9] = 1;
+        expected[2 + 10] = 1;
         expected[2 + 11] = 1;
         expected[2 + 12] = 1;
         expected[2 + 14] = 1;

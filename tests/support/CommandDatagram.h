@@ -29,6 +29,10 @@ public:
         }
         return *this;
     }
+    CommandDatagram& Append(const std::vector<uint8_t>& more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
     CommandDatagram& Fill(std::size_t count, uint8_t value) {
         bytes.insert(bytes.end(), count, value);
         return *this;
@@ -72,6 +76,10 @@ inline std::vector<uint8_t> StoreValue(int32_t value) {
 // A picture's length field followed by `payloadSize` bytes (the length need not match).
 inline std::vector<uint8_t> RadarImage(int32_t length, std::size_t payloadSize) {
     return CommandDatagram(0xFF).I32(length).Fill(payloadSize, 0x5A);
+}
+// A whole picture file as the radar picture.
+inline std::vector<uint8_t> RadarPicture(const std::vector<uint8_t>& picture) {
+    return CommandDatagram(0xFF).I32(static_cast<int32_t>(picture.size())).Append(picture);
 }
 
 } // namespace command

@@ -423,6 +423,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  0xc2f6cc777096dfb4ull}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
+// The weather panel shows the host's temperatures: they change over the race, in whole
+// degrees that a panel shows, and stay those of a mild afternoon.
+TEST(RaceGenerator, AirAndTrackWarmOverTheRace) {
+    RaceGenerator generator(Race(4, 8));
+    const double airAtStart = generator.Scoring().mAmbientTemp;
+    const double trackAtStart = generator.Scoring().mTrackTemp;
+    double airMost = airAtStart;
+    double trackMost = trackAtStart;
+    for (int i = 0; i < kMaxUpdates && !generator.Finished(); ++i) {
+        generator.Advance(kScoringPeriod);
+        const ScoringInfoV01& scoring = generator.Scoring();
+        ASSERT_GE(scoring.mAmbientTemp, 15.0);
+        ASSERT_LE(scoring.mAmbientTemp, 30.0);
+        ASSERT_GE(scoring.mTrackTemp, scoring.mAmbientTemp);
+        ASSERT_LE(scoring.mTrackTemp, 45.0);
+        airMost = std::max(airMost, scoring.mAmbientTemp);
+        trackMost = std::max(trackMost, scoring.mTrackTemp);
+    }
+    EXPECT_GE(std::round(airMost) - std::round(airAtStart), 1.0);
+    EXPECT_GE(std::round(trackMost) - std::round(trackAtStart), 2.0);
+}
+
 TEST(RaceGenerator, IgnoresStepsThatAreNotForward) {
     RaceGenerator generator(Race(4, 2));
     generator.Advance(5.0);

@@ -157,6 +157,15 @@ double Clamp(double value, double low, double high, double fallback) {
     return std::min(std::max(value, low), high);
 }
 
+// The afternoon's weather, seconds into the session: over the first twelve minutes the air
+// warms by a degree and a half and the sunlit track by four, the track wavering with
+// passing clouds.
+void SetWeather(ScoringInfoV01& scoring, double seconds) {
+    const double warming = Sine(std::min(seconds, 700.0) / 450.0);
+    scoring.mAmbientTemp = 22.0 + 1.5 * warming;
+    scoring.mTrackTemp = 31.0 + 4.0 * warming + 0.6 * Sine(seconds / 97.0);
+}
+
 } // namespace
 
 const char* RaceGenerator::RosterDriver(int index) {
@@ -249,8 +258,7 @@ RaceGenerator::RaceGenerator(const Options& chosen) : options(chosen), engine(ch
     CopyText(scoring.mPlayerName, sizeof(scoring.mPlayerName), kDrivers[0]);
     CopyText(scoring.mPlrFileName, sizeof(scoring.mPlrFileName), "player");
     scoring.mDarkCloud = 0.2;
-    scoring.mAmbientTemp = 22.0;
-    scoring.mTrackTemp = 31.0;
+    SetWeather(scoring, 0.0);
     scoring.mWind = {1.5, 0.0, -0.8};
     scoring.mMaxPlayers = options.cars;
     scoring.mStartET = 14.0f * 3600.0f;
@@ -347,6 +355,7 @@ void RaceGenerator::Advance(double seconds) {
         left -= step;
     }
     Publish();
+    SetWeather(scoring, now);
 }
 
 void RaceGenerator::Step(double seconds) {

@@ -1,5 +1,7 @@
 #include "core/ui/Sprite.h"
 
+#include <utility>
+
 #include "d3d9/D3D9.h"
 
 namespace orvane {
@@ -7,11 +9,35 @@ namespace orvane {
 namespace {
 // Opaque magenta in a picture file is transparent.
 constexpr D3DCOLOR kColorKey = 0xFFFF00FF;
-// Pictures received from outside are decoded only up to this size.
-constexpr UINT kMaxMemoryPictureSide = 4096;
+
+// The header of a picture received from outside, when it names one of an accepted size.
+bool ReadAcceptedInfo(const uint8_t* bytes, uint32_t count, D3DXIMAGE_INFO& info) {
+    return bytes != nullptr && count > 0 &&
+           SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes, count, &info)) &&
+           info.Width <= Sprite::kMaxMemoryPictureSide &&
+           info.Height <= Sprite::kMaxMemoryPictureSide;
+}
 } // namespace
 
 Sprite::Sprite() = default;
+
+Sprite& Sprite::operator=(Sprite&& other) noexcept {
+    if (this != &other) {
+        texture = std::move(other.texture);
+        d3dxSprite = std::move(other.d3dxSprite);
+        position = other.position;
+        scale = other.scale;
+        width = other.width;
+        height = other.height;
+        loaded = std::exchange(other.loaded, false);
+    }
+    return *this;
+}
+
+bool Sprite::AcceptsMemoryPicture(const uint8_t* bytes, uint32_t count) {
+    D3DXIMAGE_INFO info = {};
+    return ReadAcceptedInfo(bytes, count, info);
+}
 
 Sprite::~Sprite() {
     ReleaseDeviceObjects();
@@ -52,13 +78,16 @@ bool Sprite::LoadFromFile(IDirect3DDevice9* device, const char* path) {
 void Sprite::LoadFromMemory(IDirect3DDevice9* device, const uint8_t* bytes, uint32_t count) {
     ReleaseDeviceObjects();
     D3DXIMAGE_INFO info = {};
-    const bool created =
-        device != nullptr && bytes != nullptr && count > 0 &&
-        SUCCEEDED(D3DXGetImageInfoFromFileInMemory(bytes, count, &info)) &&
-        info.Width <= kMaxMemoryPictureSide && info.Height <= kMaxMemoryPictureSide &&
-        SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) && d3dxSprite &&
-        SUCCEEDED(D3DXCreateTextureFromFileInMemory(device, bytes, count, texture.Receive())) &&
-        texture;
+    // The library's defaults would stretch a picture whose sides are not powers of two
+    // over the rounded-up texture, drawing it larger than its size says: it is loaded as
+    // a file is, unfiltered, only without the colour key.
+    const bool created = device != nullptr && ReadAcceptedInfo(bytes, count, info) &&
+                         SUCCEEDED(D3DXCreateSprite(device, d3dxSprite.Receive())) && d3dxSprite &&
+                         SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
+                             device, bytes, count, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                             D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
+                             nullptr, nullptr, texture.Receive())) &&
+                         texture;
     if (!created) {
         ReleaseDeviceObjects();
         return;

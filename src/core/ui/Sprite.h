@@ -21,11 +21,19 @@ class Sprite {
 public:
     // A file's picture is drawn at this size when its load failed.
     static constexpr float kFailedSize = 100.0f;
+    // Pictures received from outside are decoded only up to this size.
+    static constexpr uint32_t kMaxMemoryPictureSide = 4096;
 
     Sprite();
     virtual ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
+    // Takes over the other's picture (releasing its own); the other is left unloaded.
+    Sprite& operator=(Sprite&& other) noexcept;
+
+    // The bytes' header names a picture that LoadFromMemory would decode: one of at most
+    // kMaxMemoryPictureSide pixels a side.
+    static bool AcceptsMemoryPicture(const uint8_t* bytes, uint32_t count);
 
     bool LoadFromFile(IDirect3DDevice9* device, const char* path);
     // Bytes of an encoded picture file; a failure leaves the sprite unloaded.

@@ -579,6 +579,40 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, LPCVOID data
     }
 }
 
+// As the file load, from bytes: with no filter the picture keeps its own size (the real
+// texture's extra texels are transparent), a key with alpha turns its colour transparent.
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID data, UINT size,
+                                            UINT /*width*/, UINT /*height*/, UINT /*mipLevels*/,
+                                            DWORD /*usage*/, D3DFORMAT /*format*/, D3DPOOL /*pool*/,
+                                            DWORD /*filter*/, DWORD /*mipFilter*/,
+                                            D3DCOLOR colorKey, D3DXIMAGE_INFO* sourceInfo,
+                                            PALETTEENTRY* /*palette*/,
+                                            IDirect3DTexture9** texture) {
+    using namespace standin::detail;
+    if (texture != nullptr) {
+        *texture = nullptr;
+    }
+    if (device == nullptr || data == nullptr || size == 0 || texture == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    try {
+        Picture picture;
+        D3DXIMAGE_INFO info = {};
+        if (!DecodePicture(static_cast<const uint8_t*>(data), size, picture, info)) {
+            return D3DXERR_INVALIDDATA;
+        }
+        if ((colorKey >> 24) != 0) {
+            ApplyColorKey(picture, colorKey);
+        }
+        if (sourceInfo != nullptr) {
+            *sourceInfo = info;
+        }
+        return CreateTexture(device, std::move(picture), kMemorySource, texture);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 HRESULT D3DXGetImageInfoFromFileA(LPCSTR file, D3DXIMAGE_INFO* info) {
     using namespace standin::detail;
     if (file == nullptr || info == nullptr) {
