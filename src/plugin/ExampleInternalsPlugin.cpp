@@ -4,6 +4,7 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -61,6 +62,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetOvertake = std::make_unique<WidgetOvertake>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
@@ -72,6 +74,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetOvertake.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetCuttingLineGap.reset();
@@ -80,6 +83,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
 void ExampleInternalsPlugin::RearmWidgets() {
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetOvertake->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
@@ -121,6 +125,9 @@ void ExampleInternalsPlugin::StartSession() {
         SendSessionEvent(SessionEventValue::Started);
 
         winnerShown = false;
+        if (WidgetsExist()) {
+            widgetOvertake->StartSession();
+        }
         lastCameraSwitch = pluginClock;
     });
 }

@@ -27,6 +27,7 @@ class DriverDetail;
 class DriverTiming;
 class WidgetCommon;
 class WidgetScrollingBanner;
+class WidgetOvertake;
 class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
@@ -190,6 +191,7 @@ public:
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
+    std::unique_ptr<WidgetOvertake> widgetOvertake;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;

@@ -5,6 +5,7 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -44,6 +45,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
+    case 6:
+        return widgetOvertake ? &widgetOvertake->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:

@@ -3,6 +3,7 @@
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -81,6 +82,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
+            widgetOvertake->Update(pluginClock);
             widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);
@@ -108,6 +110,10 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
 
     if (placed && place < record.place) {
         const DriverInfo& overtaken = byPlace[place - 1];
+        // Before byPlace[place - 1] is overwritten below: it still holds the overtaken car.
+        if (WidgetsExist()) {
+            widgetOvertake->OnOvertake(pluginClock, overtaken, record, record.place, place);
+        }
         const std::size_t size =
             EncodeOvertakeEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET, vehicle.mID,
                                 place, record.displayName, overtaken.displayName);

@@ -2,6 +2,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -98,6 +99,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetOvertake->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
@@ -113,6 +115,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetOvertake...");
+    widgetOvertake->Render(activeProfile, screen, resources, pluginClock);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
     widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");

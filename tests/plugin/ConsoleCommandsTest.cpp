@@ -35,6 +35,7 @@ constexpr uint8_t kRemoteDriverDetail = 0;
 constexpr uint8_t kRemoteBanner = 2;
 constexpr uint8_t kRemoteCuttingLineGap = 11;
 constexpr uint8_t kRemoteCompare3Driver = 7;
+constexpr uint8_t kRemoteOvertake = 6;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -272,6 +273,7 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteBanner] = 1;         // built, and no profile hides it
     expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     expected[2 + kRemoteCompare3Driver] = 1;
+    expected[2 + kRemoteOvertake] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));

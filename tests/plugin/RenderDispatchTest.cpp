@@ -35,13 +35,11 @@ const char* const kEnter = "ENTER RenderScreenBeforeOverlays";
 const char* const kExit = "EXIT RenderScreenBeforeOverlays";
 const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
-const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
-                                             "Rendering driverTiming...",
-                                             "Rendering widgetScrollingBanner...",
-                                             "Rendering widgetCompare3Driver...",
-                                             "Rendering widgetTower...",
-                                             "Rendering widgetCuttingLineGap...",
-                                             "Rendering done"};
+const std::vector<std::string> kDrawLines = {
+    "Rendering driverDetail...",          "Rendering driverTiming...",
+    "Rendering widgetScrollingBanner...", "Rendering widgetOvertake...",
+    "Rendering widgetCompare3Driver...",  "Rendering widgetTower...",
+    "Rendering widgetCuttingLineGap...",  "Rendering done"};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
 std::string UiFile(int panelOffsetX = 10) {
@@ -474,15 +472,16 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
         expected[2 + 0] = row.panelShown;
-        // Driver Timing, the banner, Compare3Driver and the board: no profile of this
-        // file hides them.
+        // Driver Timing, the banner, Overtake, Compare3Driver and the board: no profile of
+        // this file hides them.
         expected[2 + 1] = 1;
         expected[2 + 2] = 1;
+        expected[2 + 6] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
         expected[2 + 11] = 1;
         EXPECT_EQ(status[0], expected)
-            << label << ": remote numbers 0, 1, 2, 7, 8 and 11, the others hidden";
+            << label << ": remote numbers 0, 1, 2, 6, 7, 8 and 11, the others hidden";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
