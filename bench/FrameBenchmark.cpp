@@ -1,9 +1,9 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
 // rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
-// into the stand-in's draw log with its rasterising off, so what is measured is the
-// plugin's own work: time per frame, heap
-// allocations and file reads and writes per frame. The goal is none of either.
+// board open with every car crossed behind the leader, an overtake banner on screen) with 104 cars
+// in the session, drawn into the stand-in's draw log with its rasterising off, so what is measured
+// is the plugin's own work: time per frame, heap allocations and file reads and writes per frame.
+// The goal is none of either.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -141,6 +142,12 @@ void WidgetFrame(benchmark::State& state) {
     }
     // Driver Timing on screen all the time, as the operator's pin keeps it.
     plugin->driverTiming->pinned = true;
+    // An overtake on screen; with no scoring update between the frames it stays there.
+    orvane::WidgetOvertake& overtake = *plugin->widgetOvertake;
+    if (!overtake.displaying) {
+        overtake.OnOvertake(plugin->pluginClock, plugin->byPlace[0], plugin->byPlace[1], 2, 1);
+        overtake.Update(plugin->pluginClock);
+    }
     // The first frame loads the drawing resources and configures the widgets. The stand-in's
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
@@ -150,6 +157,10 @@ void WidgetFrame(benchmark::State& state) {
         DrawFrame(*plugin, screen);
     }
     const std::size_t drawCalls = standin::DrawLog(device).size();
+    bool overtakeDrawn = false;
+    for (const standin::DrawRecord& record : standin::DrawLog(device)) {
+        overtakeDrawn = overtakeDrawn || record.source.find("overtake_winner") != std::string::npos;
+    }
     // The banner scrolls over the whole field, as the sample layout has it.
     const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
@@ -157,7 +168,8 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars || !overtake.common.available ||
+        !overtake.displaying || !overtakeDrawn || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
