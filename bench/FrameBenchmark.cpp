@@ -1,9 +1,9 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader, an overtake banner on screen) with 104 cars
-// in the session, drawn into the stand-in's draw log with its rasterising off, so what is measured
-// is the plugin's own work: time per frame, heap allocations and file reads and writes per frame.
-// The goal is none of either.
+// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
+// board open with every car crossed behind the leader and an overtake banner on screen)
+// with 104 cars in the session, drawn into the stand-in's draw log with its rasterising
+// off, so what is measured is the plugin's own work: time per frame, heap allocations
+// and file reads and writes per frame. The goal is none of either.
 
 #include <benchmark/benchmark.h>
 

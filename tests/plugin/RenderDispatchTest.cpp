@@ -39,7 +39,8 @@ const std::vector<std::string> kDrawLines = {
     "Rendering driverDetail...",          "Rendering driverTiming...",
     "Rendering widgetScrollingBanner...", "Rendering widgetOvertake...",
     "Rendering widgetCompare3Driver...",  "Rendering widgetTower...",
-    "Rendering widgetCuttingLineGap...",  "Rendering done"};
+    "Rendering widgetCuttingLineGap...",  "Rendering done",
+};
 
 // Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
 std::string UiFile(int panelOffsetX = 10) {
