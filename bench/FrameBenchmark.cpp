@@ -26,6 +26,7 @@
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/events/WidgetWeatherFull.h"
@@ -153,6 +154,12 @@ void WidgetFrame(benchmark::State& state) {
     }
     // Driver Timing on screen all the time, as the operator's pin keeps it.
     plugin->driverTiming->pinned = true;
+    // An overtake on screen; with no scoring update between the frames it stays there.
+    orvane::WidgetOvertake& overtake = *plugin->widgetOvertake;
+    if (!overtake.displaying) {
+        overtake.OnOvertake(plugin->pluginClock, plugin->byPlace[0], plugin->byPlace[1], 2, 1);
+        overtake.Update(plugin->pluginClock);
+    }
     // The first frame loads the drawing resources and configures the widgets. The stand-in's
     // log grows to a frame's size over the next two, the first drawn and the first cleared
     // after drawing.
@@ -181,6 +188,10 @@ void WidgetFrame(benchmark::State& state) {
     const bool trapShown = trap.common.available && followed != nullptr && followed->trapShown &&
                            trap.textsSlotId == followed->slotId &&
                            followed->totalLaps >= trap.lapsBeforeDisplay;
+    bool overtakeDrawn = false;
+    for (const standin::DrawRecord& record : standin::DrawLog(device)) {
+        overtakeDrawn = overtakeDrawn || record.source.find("overtake_winner") != std::string::npos;
+    }
     // The banner scrolls over the whole field, as the sample layout has it.
     const orvane::WidgetScrollingBanner& banner = *plugin->widgetScrollingBanner;
     if (!plugin->WidgetsExist() || plugin->widgetTower->driverCount != kTowerRows ||
@@ -193,7 +204,8 @@ void WidgetFrame(benchmark::State& state) {
         plugin->widgetSessionStatus->infoText[0] == '\0' || !plugin->widgetFastestLap->displaying ||
         !plugin->widgetWinner->displaying || !plugin->widgetWeatherInfo->common.available ||
         !plugin->widgetWeatherFull->common.available ||
-        !plugin->widgetWeatherFull->radarSprite.loaded || drawCalls == 0) {
+        !plugin->widgetWeatherFull->radarSprite.loaded || !overtake.common.available ||
+        !overtake.displaying || !overtakeDrawn || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

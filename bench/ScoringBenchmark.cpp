@@ -14,6 +14,7 @@
 #include "RaceGenerator.h"
 #include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
 
@@ -44,28 +45,31 @@ struct RaceSnapshots {
     std::vector<std::vector<VehicleScoringInfoV01>> vehicles;
 };
 
+// The sample layout as <temp>/Orvane; the widgets are built by the load. False when
+// they were not.
+bool LoadSampleLayout(orvane::ExampleInternalsPlugin& plugin, const TempFolder& temp,
+                      const std::string& hostFile) {
+    std::error_code failure;
+    std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
+                          std::filesystem::copy_options::recursive, failure);
+    EnvironmentInfoV01 environment = {};
+    environment.mPath[0] = temp.Path().c_str();
+    environment.mPath[1] = hostFile.c_str();
+    plugin.SetEnvironment(environment);
+    // The load opens the console link; its ranking broadcast is not what is measured.
+    plugin.rankingSendPeriod = 1e9f;
+    return !failure && plugin.WidgetsExist() && plugin.widgetCompare3Driver->common.available;
+}
+
 void ScoringUpdate(benchmark::State& state) {
     const RaceSnapshots race(static_cast<int>(state.range(0)));
     const bool withWidgets = state.range(1) != 0;
     auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    // The sample layout as <temp>/Orvane; the widgets are built by the load.
     TempFolder temp;
     const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    if (withWidgets) {
-        std::error_code failure;
-        std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "Orvane",
-                              temp.File("Orvane"), std::filesystem::copy_options::recursive,
-                              failure);
-        EnvironmentInfoV01 environment = {};
-        environment.mPath[0] = temp.Path().c_str();
-        environment.mPath[1] = hostFile.c_str();
-        plugin->SetEnvironment(environment);
-        if (failure || !plugin->WidgetsExist() || !plugin->widgetCompare3Driver->common.available) {
-            state.SkipWithError("the sample layout's widgets were not built");
-            return;
-        }
-        // The load opens the console link; its ranking broadcast is not what is measured.
-        plugin->rankingSendPeriod = 1e9f;
+    if (withWidgets && !LoadSampleLayout(*plugin, temp, hostFile)) {
+        state.SkipWithError("the sample layout's widgets were not built");
+        return;
     }
     plugin->StartSession();
     for (const ScoringInfoV01& info : race.infos) { // builds every record
@@ -146,5 +150,63 @@ void ScoringUpdateWithBoard(benchmark::State& state) {
 }
 
 BENCHMARK(ScoringUpdateWithBoard)->Args({20, 0})->Args({104, 0})->Args({104, 1});
+
+// The sample layout's widgets, the overtake banner configured, and a field whose cars
+// swap places in pairs at every update: a burst of overtakes each update, queued until
+// the queue is full and dropped after that, while the banner on screen runs its course.
+void ScoringUpdateWithOvertakes(benchmark::State& state) {
+    const RaceSnapshots race(static_cast<int>(state.range(0)), 1);
+    // The same moment with the cars at places 2k - 1 and 2k swapped.
+    std::vector<VehicleScoringInfoV01> swapped = race.vehicles[0];
+    const int32_t cars = race.infos[0].mNumVehicles;
+    for (VehicleScoringInfoV01& vehicle : swapped) {
+        const int32_t place = vehicle.mPlace;
+        if (place % 2 == 1 && place < cars) {
+            vehicle.mPlace = static_cast<uint8_t>(place + 1);
+        } else if (place % 2 == 0 && place > 0) {
+            vehicle.mPlace = static_cast<uint8_t>(place - 1);
+        }
+    }
+    ScoringInfoV01 updates[2] = {race.infos[0], race.infos[0]};
+    updates[1].mVehicle = swapped.data();
+
+    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
+    TempFolder temp;
+    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
+    if (!LoadSampleLayout(*plugin, temp, hostFile) || !plugin->widgetOvertake->common.available) {
+        state.SkipWithError("the sample layout's overtake banner was not built");
+        return;
+    }
+    plugin->StartSession();
+    orvane::WidgetOvertake& banner = *plugin->widgetOvertake;
+    banner.Initialize(ScreenInfoV01{}, plugin->resources);
+    // Past the layout's inhibition, with every record built.
+    plugin->pluginClock = banner.inhibitionDuration + 1.0;
+    for (int i = 0; i < 4; ++i) {
+        plugin->UpdateScoring(updates[i % 2]);
+    }
+
+    std::size_t next = 0;
+    std::size_t mostQueued = 0;
+    const uint64_t allocationsBefore = bench::Allocations();
+    for (auto _ : state) {
+        plugin->pluginClock += 0.2;
+        plugin->UpdateScoring(updates[next]);
+        next = 1 - next;
+        mostQueued = banner.QueueCount() > mostQueued ? banner.QueueCount() : mostQueued;
+    }
+    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+    state.counters["allocations/update"] =
+        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
+    state.counters["cars"] = static_cast<double>(state.range(0));
+    state.counters["overtakes/update"] = static_cast<double>(cars / 2);
+    if (allocations > 0) {
+        state.SkipWithError("a scoring update with overtakes allocated");
+    } else if (mostQueued != banner.MaxQueued()) {
+        state.SkipWithError("the overtakes did not fill the banner's queue");
+    }
+}
+
+BENCHMARK(ScoringUpdateWithOvertakes)->Arg(20)->Arg(104);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "plugin/CallbackGuard.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/events/WidgetWeatherFull.h"
@@ -69,6 +70,7 @@ void ExampleInternalsPlugin::CreateWidgets() {
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
     widgetWeatherInfo = std::make_unique<WidgetWeatherInfo>(baseFolder, uiFile);
     widgetSessionStatus = std::make_unique<WidgetSessionStatus>(baseFolder, uiFile);
+    widgetOvertake = std::make_unique<WidgetOvertake>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
@@ -86,6 +88,7 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetScrollingBanner.reset();
     widgetWeatherInfo.reset();
     widgetSessionStatus.reset();
+    widgetOvertake.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetSpeedTrap.reset();
@@ -101,6 +104,7 @@ void ExampleInternalsPlugin::RearmWidgets() {
     widgetScrollingBanner->common.initialized = false;
     widgetWeatherInfo->common.initialized = false;
     widgetSessionStatus->common.initialized = false;
+    widgetOvertake->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetSpeedTrap->common.initialized = false;
@@ -129,7 +133,9 @@ void ExampleInternalsPlugin::StartSession() {
         driverInfoTable.clear();
         categoryTimingTable.clear();
         overallTiming.reset();
+        // The banners of the old session go, with everything they had queued.
         if (WidgetsExist()) {
+            widgetOvertake->StartSession();
             widgetFastestLap->StartSession();
             widgetWinner->StartSession();
         }

@@ -29,6 +29,7 @@ class WidgetCommon;
 class WidgetScrollingBanner;
 class WidgetWeatherInfo;
 class WidgetSessionStatus;
+class WidgetOvertake;
 class WidgetCompare3Driver;
 class WidgetTower;
 class WidgetSpeedTrap;
@@ -200,6 +201,7 @@ public:
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
     std::unique_ptr<WidgetWeatherInfo> widgetWeatherInfo;
     std::unique_ptr<WidgetSessionStatus> widgetSessionStatus;
+    std::unique_ptr<WidgetOvertake> widgetOvertake;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetSpeedTrap> widgetSpeedTrap;

@@ -6,6 +6,7 @@
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/events/WidgetWeatherFull.h"
@@ -54,6 +55,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetSessionStatus ? &widgetSessionStatus->common : nullptr;
     case 3:
         return widgetWeatherInfo ? &widgetWeatherInfo->common : nullptr;
+    case 6:
+        return widgetOvertake ? &widgetOvertake->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:

@@ -4,6 +4,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/events/WidgetWeatherInfo.h"
@@ -90,6 +91,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         if (WidgetsExist()) {
             widgetScrollingBanner->Update(info, byPlace);
             widgetWeatherInfo->Update(info);
+            widgetOvertake->Update(pluginClock);
             widgetCompare3Driver->Update(info, byPlace, focusedPlace, categoryTimingTable);
             widgetTower->Update(info, byPlace);
             widgetCuttingLineGap->Update(info, byPlace);
@@ -118,6 +120,10 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
 
     if (placed && place < record.place) {
         const DriverInfo& overtaken = byPlace[place - 1];
+        // Before byPlace[place - 1] is overwritten below: it still holds the overtaken car.
+        if (WidgetsExist()) {
+            widgetOvertake->OnOvertake(pluginClock, overtaken, record, record.place, place);
+        }
         const std::size_t size =
             EncodeOvertakeEvent(scratchBuffer, sizeof scratchBuffer, info.mCurrentET, vehicle.mID,
                                 place, record.displayName, overtaken.displayName);

@@ -3,6 +3,7 @@
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetFastestLap.h"
+#include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
 #include "widgets/events/WidgetWeatherFull.h"
@@ -109,6 +110,7 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     widgetScrollingBanner->Initialize(screen, resources);
     widgetWeatherInfo->Initialize(screen, resources);
     widgetSessionStatus->Initialize(screen, resources);
+    widgetOvertake->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetSpeedTrap->Initialize(screen, resources);
@@ -132,6 +134,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     widgetWeatherInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetSessionStatus...");
     widgetSessionStatus->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetOvertake...");
+    widgetOvertake->Render(activeProfile, screen, resources, pluginClock);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
     widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");

@@ -44,6 +44,7 @@ constexpr uint8_t kRemoteFastestLap = 12;
 constexpr uint8_t kRemoteWinner = 14;
 constexpr uint8_t kRemoteWeatherInfo = 3;
 constexpr uint8_t kRemoteWeatherFull = 10;
+constexpr uint8_t kRemoteOvertake = 6;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -287,6 +288,7 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteWinner] = 1;
     expected[2 + kRemoteWeatherInfo] = 1;
     expected[2 + kRemoteWeatherFull] = 1;
+    expected[2 + kRemoteOvertake] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));

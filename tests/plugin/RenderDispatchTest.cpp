@@ -42,6 +42,7 @@ const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering widgetScrollingBanner...",
                                              "Rendering widgetWeatherInfo...",
                                              "Rendering widgetSessionStatus...",
+                                             "Rendering widgetOvertake...",
                                              "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...",
                                              "Rendering widgetSpeedTrap...",
@@ -488,6 +489,7 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         expected[2 + 2] = 1;
         expected[2 + 3] = 1;
         expected[2 + 4] = 1;
+        expected[2 + 6] = 1;
         expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
         expected[2 + 9] = 1;

@@ -240,6 +240,17 @@ ink::Measure MeasureSprite(const RgbPicture& picture, const PixelBox& box, const
     return measure;
 }
 
+bool AnyCoveredPixel(const PixelBox& box, const PixelMask& later) {
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            if (later.At(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool AnyOwnPixel(const PixelBox& box, const PixelMask& later) {
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x) {
@@ -352,9 +363,10 @@ int main(int argc, char** argv) {
             CoverGlyphs(glyphs, box, later);
             glyphs.FillBox(box, false);
             reports[i] = ink::Describe(a) + " | " + ink::Describe(b);
-            // A blank string shows nothing; any other text that shows nothing on both is
-            // a fault the measure cannot see past.
-            if (!(a.Empty() && b.Empty() && Blank(line.text))) {
+            // A blank string shows nothing, nor does a text whose glyphs lie under what
+            // was drawn after it (a box passing over another's name); any other text that
+            // shows nothing on both is a fault the measure cannot see past.
+            if (!(a.Empty() && b.Empty() && (Blank(line.text) || AnyCoveredPixel(box, later)))) {
                 problems[i] = ink::Disagreement(ink::Kind::Text, a, b);
             }
         } else {
