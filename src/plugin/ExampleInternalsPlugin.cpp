@@ -4,6 +4,9 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetReplay.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -59,10 +62,13 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
+    widgetBackground = std::make_unique<WidgetBackground>(baseFolder, uiFile);
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
+    widgetUIInfo = std::make_unique<WidgetUIInfo>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
+    widgetReplay = std::make_unique<WidgetReplay>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     driverDetail = std::make_unique<DriverDetail>(baseFolder, uiFile);
     LogLine(LogMode::Append, "Widgets Created.");
@@ -72,16 +78,22 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     driverDetail.reset();
     driverTiming.reset();
     widgetScrollingBanner.reset();
+    widgetUIInfo.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
+    widgetReplay.reset();
     widgetCuttingLineGap.reset();
+    widgetBackground.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
+    widgetBackground->common.initialized = false;
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
+    widgetUIInfo->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
+    widgetReplay->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     driverDetail->common.initialized = false;
     resources.designHeight = 0;

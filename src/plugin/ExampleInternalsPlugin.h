@@ -30,6 +30,9 @@ class WidgetScrollingBanner;
 class WidgetCuttingLineGap;
 class WidgetCompare3Driver;
 class WidgetTower;
+class WidgetBackground;
+class WidgetUIInfo;
+class WidgetReplay;
 
 constexpr const char* kPluginName = "Orvane - v3.0.1";
 constexpr int32_t kPluginVersion = 5;
@@ -189,9 +192,12 @@ public:
     DrawingResources resources;
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<WidgetBackground> widgetBackground;
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
+    std::unique_ptr<WidgetUIInfo> widgetUIInfo;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
+    std::unique_ptr<WidgetReplay> widgetReplay;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;

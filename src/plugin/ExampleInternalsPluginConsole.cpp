@@ -5,6 +5,8 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -44,12 +46,16 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return driverTiming ? &driverTiming->common : nullptr;
     case 2:
         return widgetScrollingBanner ? &widgetScrollingBanner->common : nullptr;
+    case 5:
+        return widgetUIInfo ? &widgetUIInfo->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
         return widgetTower ? &widgetTower->common : nullptr;
     case 11:
         return widgetCuttingLineGap ? &widgetCuttingLineGap->common : nullptr;
+    case 13:
+        return widgetBackground ? &widgetBackground->common : nullptr;
     default:
         return nullptr;
     }

@@ -2,6 +2,9 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetReplay.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
@@ -95,17 +98,22 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
 
 void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Initializing Widgets...");
+    widgetBackground->Initialize(screen, resources);
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
+    widgetUIInfo->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
+    widgetReplay->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     LogLine(LogMode::Append, "Widgets Initialized.");
     SendWidgetStatus();
 }
 
 void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
+    LogLine(LogMode::Append, "Rendering widgetBackground...");
+    widgetBackground->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering driverDetail...");
     driverDetail->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering driverTiming...");
@@ -113,6 +121,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering widgetScrollingBanner...");
     widgetScrollingBanner->Render(activeProfile, screen, isRace, resources, byPlace,
                                   categoryTimingTable, activeCategoryIndex, pluginClock);
+    LogLine(LogMode::Append, "Rendering widgetUIInfo...");
+    widgetUIInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
     widgetCompare3Driver->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetTower...");
@@ -124,13 +134,18 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering done");
 }
 
-void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01&) {
+void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01& screen) {
     GuardedCall(debugLog, "RenderScreenAfterOverlays", [&] {
         DrainConsoleCommands();
         if (!active || !screenReady) {
             return;
         }
         LogLine(LogMode::Append, "ENTER RenderScreenAfterOverlays");
+        // Over the simulation's overlays; the monitor switch does not apply here.
+        if (WidgetsExist() && driverDetail->common.initialized && LocationDrawn(screen)) {
+            widgetBackground->Render(activeProfile, screen, resources);
+            widgetReplay->Render(activeProfile, screen, resources, pluginClock);
+        }
         LogLine(LogMode::Append, "EXIT RenderScreenAfterOverlays");
     });
 }
