@@ -18,6 +18,9 @@
 #include "PluginFolder.h"
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetReplay.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
 #include "widgets/standings/WidgetTower.h"
@@ -35,6 +38,8 @@ constexpr uint8_t kRemoteDriverDetail = 0;
 constexpr uint8_t kRemoteBanner = 2;
 constexpr uint8_t kRemoteCuttingLineGap = 11;
 constexpr uint8_t kRemoteCompare3Driver = 7;
+constexpr uint8_t kRemoteUIInfo = 5;
+constexpr uint8_t kRemoteBackground = 13;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -272,6 +277,8 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteBanner] = 1;         // built, and no profile hides it
     expected[2 + kRemoteCuttingLineGap] = 1; // built, never hidden
     expected[2 + kRemoteCompare3Driver] = 1;
+    expected[2 + kRemoteUIInfo] = 1;
+    expected[2 + kRemoteBackground] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));
@@ -280,6 +287,39 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteTower, 7));
     EXPECT_FALSE(plugin->widgetTower->common.profiles[1].hide) << "any visible but 0 shows";
+}
+
+// UI Info and the background answer to their numbers, in the active profile only; the
+// replay marker has no number and no profile to hide it.
+TEST_F(ConsoleCommands, UIInfoAndBackgroundAreShownAndHiddenByTheirNumbers) {
+    const struct {
+        uint8_t number;
+        orvane::WidgetCommon* widget;
+    } rows[] = {{kRemoteUIInfo, &plugin->widgetUIInfo->common},
+                {kRemoteBackground, &plugin->widgetBackground->common}};
+    plugin->activeProfile = 2;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.number));
+        EXPECT_EQ(plugin->RemoteWidget(row.number), row.widget);
+        Execute(*plugin, command::SetWidgetVisible(row.number, 0));
+        EXPECT_TRUE(row.widget->profiles[2].hide);
+        EXPECT_FALSE(row.widget->profiles[1].hide);
+        Execute(*plugin, command::GetWidgetStatus());
+        Bytes status = NextOfType(kWidgetStatusType);
+        ASSERT_EQ(status.size(), 17u);
+        EXPECT_EQ(status[2 + row.number], 0);
+        EXPECT_EQ(status[2 + kRemoteDriverDetail], 1);
+
+        Execute(*plugin, command::SetWidgetVisible(row.number, 1));
+        EXPECT_FALSE(row.widget->profiles[2].hide);
+        Execute(*plugin, command::GetWidgetStatus());
+        status = NextOfType(kWidgetStatusType);
+        ASSERT_EQ(status.size(), 17u);
+        EXPECT_EQ(status[2 + row.number], 1);
+    }
+    for (int number = 0; number < 15; ++number) {
+        EXPECT_NE(plugin->RemoteWidget(number), &plugin->widgetReplay->common) << number;
+    }
 }
 
 TEST_F(ConsoleCommands, EnvironmentPathIsSentOnRequest) {
