@@ -1,6 +1,7 @@
 // One frame of the configured widgets (the Driver Panel, Compare3Driver, a Tower of 25
-// rows, the Scrolling Banner over every car, Driver Timing pinned and the CuttingLineGap
-// board open with every car crossed behind the leader) with 104 cars in the session, drawn
+// rows, the Scrolling Banner over every car, Driver Timing pinned, the CuttingLineGap
+// board open with every car crossed behind the leader, UI Info and the background, drawn
+// again after the overlays; no replay, so no marker) with 104 cars in the session, drawn
 // into the stand-in's draw log with its rasterising off, so what is measured is the
 // plugin's own work: time per frame, heap
 // allocations and file reads and writes per frame. The goal is none of either.
@@ -22,6 +23,9 @@
 #include "TempFolder.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetReplay.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/standings/DriverTiming.h"
 #include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -157,7 +161,9 @@ void WidgetFrame(benchmark::State& state) {
         plugin->activeCategoryIndex != 0 || !plugin->widgetCompare3Driver->common.available ||
         !plugin->widgetCompare3Driver->rowShown[plugin->widgetCompare3Driver->focusedRow] ||
         !plugin->driverTiming->common.available || !board.common.available || !board.boardActive ||
-        board.cutPlace < kCars || board.vehicleCount != kCars || drawCalls == 0) {
+        board.cutPlace < kCars || board.vehicleCount != kCars ||
+        !plugin->widgetBackground->common.available || !plugin->widgetUIInfo->versionAvailable ||
+        !plugin->widgetReplay->common.available || orvane::replayActive || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;
