@@ -25,10 +25,13 @@
 #include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetOvertake.h"
+#include "widgets/events/WidgetReplay.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
@@ -205,7 +208,9 @@ void WidgetFrame(benchmark::State& state) {
         !plugin->widgetWinner->displaying || !plugin->widgetWeatherInfo->common.available ||
         !plugin->widgetWeatherFull->common.available ||
         !plugin->widgetWeatherFull->radarSprite.loaded || !overtake.common.available ||
-        !overtake.displaying || !overtakeDrawn || drawCalls == 0) {
+        !overtake.displaying || !overtakeDrawn || !plugin->widgetBackground->common.available ||
+        !plugin->widgetUIInfo->versionAvailable || !plugin->widgetReplay->common.available ||
+        orvane::replayActive || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
         device->Release();
         return;

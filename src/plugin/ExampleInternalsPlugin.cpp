@@ -4,10 +4,13 @@
 #include <new>
 
 #include "plugin/CallbackGuard.h"
+#include "widgets/events/WidgetBackground.h"
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetOvertake.h"
+#include "widgets/events/WidgetReplay.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
@@ -66,14 +69,17 @@ void ExampleInternalsPlugin::ShutdownOnce() {
 
 void ExampleInternalsPlugin::CreateWidgets() {
     LogLine(LogMode::Append, "Creating Widgets ....");
+    widgetBackground = std::make_unique<WidgetBackground>(baseFolder, uiFile);
     driverTiming = std::make_unique<DriverTiming>(baseFolder, uiFile);
     widgetScrollingBanner = std::make_unique<WidgetScrollingBanner>(baseFolder, uiFile);
     widgetWeatherInfo = std::make_unique<WidgetWeatherInfo>(baseFolder, uiFile);
     widgetSessionStatus = std::make_unique<WidgetSessionStatus>(baseFolder, uiFile);
+    widgetUIInfo = std::make_unique<WidgetUIInfo>(baseFolder, uiFile);
     widgetOvertake = std::make_unique<WidgetOvertake>(baseFolder, uiFile);
     widgetCompare3Driver = std::make_unique<WidgetCompare3Driver>(baseFolder, uiFile);
     widgetTower = std::make_unique<WidgetTower>(baseFolder, uiFile);
     widgetSpeedTrap = std::make_unique<WidgetSpeedTrap>(baseFolder, uiFile);
+    widgetReplay = std::make_unique<WidgetReplay>(baseFolder, uiFile);
     widgetWeatherFull = std::make_unique<WidgetWeatherFull>(baseFolder, uiFile);
     widgetCuttingLineGap = std::make_unique<WidgetCuttingLineGap>(baseFolder, uiFile);
     widgetFastestLap = std::make_unique<WidgetFastestLap>(baseFolder, uiFile);
@@ -88,30 +94,36 @@ void ExampleInternalsPlugin::DeleteWidgets() {
     widgetScrollingBanner.reset();
     widgetWeatherInfo.reset();
     widgetSessionStatus.reset();
+    widgetUIInfo.reset();
     widgetOvertake.reset();
     widgetCompare3Driver.reset();
     widgetTower.reset();
     widgetSpeedTrap.reset();
+    widgetReplay.reset();
     widgetWeatherFull.reset();
     widgetCuttingLineGap.reset();
     widgetFastestLap.reset();
     widgetWinner.reset();
+    widgetBackground.reset();
 }
 
 void ExampleInternalsPlugin::RearmWidgets() {
-    driverDetail->common.initialized = false;
+    widgetBackground->common.initialized = false;
     driverTiming->common.initialized = false;
     widgetScrollingBanner->common.initialized = false;
     widgetWeatherInfo->common.initialized = false;
     widgetSessionStatus->common.initialized = false;
+    widgetUIInfo->common.initialized = false;
     widgetOvertake->common.initialized = false;
     widgetCompare3Driver->common.initialized = false;
     widgetTower->common.initialized = false;
     widgetSpeedTrap->common.initialized = false;
+    widgetReplay->common.initialized = false;
     widgetWeatherFull->common.initialized = false;
     widgetCuttingLineGap->common.initialized = false;
     widgetFastestLap->common.initialized = false;
     widgetWinner->common.initialized = false;
+    driverDetail->common.initialized = false;
     resources.designHeight = 0;
 }
 

@@ -26,13 +26,16 @@ namespace orvane {
 class DriverDetail;
 class DriverTiming;
 class WidgetCommon;
+class WidgetBackground;
 class WidgetScrollingBanner;
 class WidgetWeatherInfo;
 class WidgetSessionStatus;
+class WidgetUIInfo;
 class WidgetOvertake;
 class WidgetCompare3Driver;
 class WidgetTower;
 class WidgetSpeedTrap;
+class WidgetReplay;
 class WidgetWeatherFull;
 class WidgetCuttingLineGap;
 class WidgetFastestLap;
@@ -196,15 +199,18 @@ public:
     DrawingResources resources;
 
     // Widgets, owned; built by LoadUI with the Driver Panel last.
+    std::unique_ptr<WidgetBackground> widgetBackground;
     std::unique_ptr<DriverDetail> driverDetail;
     std::unique_ptr<DriverTiming> driverTiming;
     std::unique_ptr<WidgetScrollingBanner> widgetScrollingBanner;
     std::unique_ptr<WidgetWeatherInfo> widgetWeatherInfo;
     std::unique_ptr<WidgetSessionStatus> widgetSessionStatus;
+    std::unique_ptr<WidgetUIInfo> widgetUIInfo;
     std::unique_ptr<WidgetOvertake> widgetOvertake;
     std::unique_ptr<WidgetCompare3Driver> widgetCompare3Driver;
     std::unique_ptr<WidgetTower> widgetTower;
     std::unique_ptr<WidgetSpeedTrap> widgetSpeedTrap;
+    std::unique_ptr<WidgetReplay> widgetReplay;
     std::unique_ptr<WidgetWeatherFull> widgetWeatherFull;
     std::unique_ptr<WidgetCuttingLineGap> widgetCuttingLineGap;
     std::unique_ptr<WidgetFastestLap> widgetFastestLap;

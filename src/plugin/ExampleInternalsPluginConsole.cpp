@@ -5,10 +5,12 @@
 
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetOvertake.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
@@ -57,6 +59,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetWeatherInfo ? &widgetWeatherInfo->common : nullptr;
     case 6:
         return widgetOvertake ? &widgetOvertake->common : nullptr;
+    case 5:
+        return widgetUIInfo ? &widgetUIInfo->common : nullptr;
     case 7:
         return widgetCompare3Driver ? &widgetCompare3Driver->common : nullptr;
     case 8:
@@ -71,6 +75,8 @@ WidgetCommon* ExampleInternalsPlugin::RemoteWidget(int number) const {
         return widgetFastestLap ? &widgetFastestLap->common : nullptr;
     case 14:
         return widgetWinner ? &widgetWinner->common : nullptr;
+    case 13:
+        return widgetBackground ? &widgetBackground->common : nullptr;
     default:
         return nullptr;
     }

@@ -2,10 +2,13 @@
 
 #include "plugin/CallbackGuard.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
 #include "widgets/events/WidgetFastestLap.h"
 #include "widgets/events/WidgetOvertake.h"
+#include "widgets/events/WidgetReplay.h"
 #include "widgets/events/WidgetSessionStatus.h"
 #include "widgets/events/WidgetSpeedTrap.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/events/WidgetWeatherInfo.h"
 #include "widgets/events/WidgetWinner.h"
@@ -105,15 +108,18 @@ void ExampleInternalsPlugin::RenderScreenBeforeOverlays(const ScreenInfoV01& scr
 
 void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Initializing Widgets...");
+    widgetBackground->Initialize(screen, resources);
     driverDetail->Initialize(screen, resources);
     driverTiming->Initialize(screen, resources);
     widgetScrollingBanner->Initialize(screen, resources);
     widgetWeatherInfo->Initialize(screen, resources);
     widgetSessionStatus->Initialize(screen, resources);
+    widgetUIInfo->Initialize(screen, resources);
     widgetOvertake->Initialize(screen, resources);
     widgetCompare3Driver->Initialize(screen, resources);
     widgetTower->Initialize(screen, resources);
     widgetSpeedTrap->Initialize(screen, resources);
+    widgetReplay->Initialize(screen, resources);
     widgetWeatherFull->Initialize(screen, resources);
     widgetCuttingLineGap->Initialize(screen, resources);
     widgetFastestLap->Initialize(screen, resources);
@@ -123,6 +129,8 @@ void ExampleInternalsPlugin::InitializeWidgets(const ScreenInfoV01& screen) {
 }
 
 void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
+    LogLine(LogMode::Append, "Rendering widgetBackground...");
+    widgetBackground->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering driverDetail...");
     driverDetail->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering driverTiming...");
@@ -134,6 +142,8 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     widgetWeatherInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetSessionStatus...");
     widgetSessionStatus->Render(activeProfile, screen, resources);
+    LogLine(LogMode::Append, "Rendering widgetUIInfo...");
+    widgetUIInfo->Render(activeProfile, screen, resources);
     LogLine(LogMode::Append, "Rendering widgetOvertake...");
     widgetOvertake->Render(activeProfile, screen, resources, pluginClock);
     LogLine(LogMode::Append, "Rendering widgetCompare3Driver...");
@@ -157,13 +167,18 @@ void ExampleInternalsPlugin::RenderWidgets(const ScreenInfoV01& screen) {
     LogLine(LogMode::Append, "Rendering done");
 }
 
-void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01&) {
+void ExampleInternalsPlugin::RenderScreenAfterOverlays(const ScreenInfoV01& screen) {
     GuardedCall(debugLog, "RenderScreenAfterOverlays", [&] {
         DrainConsoleCommands();
         if (!active || !screenReady) {
             return;
         }
         LogLine(LogMode::Append, "ENTER RenderScreenAfterOverlays");
+        // Over the simulation's overlays; the monitor switch does not apply here.
+        if (WidgetsExist() && driverDetail->common.initialized && LocationDrawn(screen)) {
+            widgetBackground->Render(activeProfile, screen, resources);
+            widgetReplay->Render(activeProfile, screen, resources, pluginClock);
+        }
         LogLine(LogMode::Append, "EXIT RenderScreenAfterOverlays");
     });
 }

@@ -19,7 +19,10 @@
 #include "TestPictures.h"
 #include "core/ui/WidgetCommon.h"
 #include "plugin/ExampleInternalsPlugin.h"
+#include "widgets/events/WidgetBackground.h"
+#include "widgets/events/WidgetReplay.h"
 #include "widgets/events/WidgetSessionStatus.h"
+#include "widgets/events/WidgetUIInfo.h"
 #include "widgets/events/WidgetWeatherFull.h"
 #include "widgets/standings/DriverDetail.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -45,6 +48,8 @@ constexpr uint8_t kRemoteWinner = 14;
 constexpr uint8_t kRemoteWeatherInfo = 3;
 constexpr uint8_t kRemoteWeatherFull = 10;
 constexpr uint8_t kRemoteOvertake = 6;
+constexpr uint8_t kRemoteUIInfo = 5;
+constexpr uint8_t kRemoteBackground = 13;
 constexpr uint8_t kSelectNextCategory = 3;
 constexpr uint8_t kSetTowerDataMode = 4;
 
@@ -289,6 +294,8 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
     expected[2 + kRemoteWeatherInfo] = 1;
     expected[2 + kRemoteWeatherFull] = 1;
     expected[2 + kRemoteOvertake] = 1;
+    expected[2 + kRemoteUIInfo] = 1;
+    expected[2 + kRemoteBackground] = 1;
     EXPECT_EQ(status, expected);
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteCuttingLineGap, 0));
@@ -300,6 +307,39 @@ TEST_F(ConsoleCommands, SetWidgetVisibleChangesTheActiveProfileOnlyAndTheStatusS
 
     Execute(*plugin, command::SetWidgetVisible(kRemoteTower, 7));
     EXPECT_FALSE(plugin->widgetTower->common.profiles[1].hide) << "any visible but 0 shows";
+}
+
+// UI Info and the background answer to their numbers, in the active profile only; the
+// replay marker has no number and no profile to hide it.
+TEST_F(ConsoleCommands, UIInfoAndBackgroundAreShownAndHiddenByTheirNumbers) {
+    const struct {
+        uint8_t number;
+        orvane::WidgetCommon* widget;
+    } rows[] = {{kRemoteUIInfo, &plugin->widgetUIInfo->common},
+                {kRemoteBackground, &plugin->widgetBackground->common}};
+    plugin->activeProfile = 2;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.number));
+        EXPECT_EQ(plugin->RemoteWidget(row.number), row.widget);
+        Execute(*plugin, command::SetWidgetVisible(row.number, 0));
+        EXPECT_TRUE(row.widget->profiles[2].hide);
+        EXPECT_FALSE(row.widget->profiles[1].hide);
+        Execute(*plugin, command::GetWidgetStatus());
+        Bytes status = NextOfType(kWidgetStatusType);
+        ASSERT_EQ(status.size(), 17u);
+        EXPECT_EQ(status[2 + row.number], 0);
+        EXPECT_EQ(status[2 + kRemoteDriverDetail], 1);
+
+        Execute(*plugin, command::SetWidgetVisible(row.number, 1));
+        EXPECT_FALSE(row.widget->profiles[2].hide);
+        Execute(*plugin, command::GetWidgetStatus());
+        status = NextOfType(kWidgetStatusType);
+        ASSERT_EQ(status.size(), 17u);
+        EXPECT_EQ(status[2 + row.number], 1);
+    }
+    for (int number = 0; number < 15; ++number) {
+        EXPECT_NE(plugin->RemoteWidget(number), &plugin->widgetReplay->common) << number;
+    }
 }
 
 TEST_F(ConsoleCommands, EnvironmentPathIsSentOnRequest) {

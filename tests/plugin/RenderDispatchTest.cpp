@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConsolePeer.h"
+#include "DrawLogQueries.h"
 #include "PluginFolder.h"
 #include "TestPictures.h"
 #include "d3d9/D3D9.h"
@@ -37,11 +38,13 @@ const std::vector<std::string> kConfigureLines = {"Initializing Widgets...",
                                                   "Widgets Initialized."};
 // One line per widget, in the order they are drawn.
 // clang-format off
-const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
+const std::vector<std::string> kDrawLines = {"Rendering widgetBackground...",
+                                             "Rendering driverDetail...",
                                              "Rendering driverTiming...",
                                              "Rendering widgetScrollingBanner...",
                                              "Rendering widgetWeatherInfo...",
                                              "Rendering widgetSessionStatus...",
+                                             "Rendering widgetUIInfo...",
                                              "Rendering widgetOvertake...",
                                              "Rendering widgetCompare3Driver...",
                                              "Rendering widgetTower...",
@@ -53,15 +56,19 @@ const std::vector<std::string> kDrawLines = {"Rendering driverDetail...",
                                              "Rendering done"};
 // clang-format on
 
-// Profile 1 shifts both widgets, profile 2 hides the panel, profile 3 the tower.
+// Profile 1 shifts the panel and the tower, profile 2 hides the panel and the background,
+// profile 3 the tower. The replay marker has no profiles.
 std::string UiFile(int panelOffsetX = 10) {
     return "[Resolution]\nwidth=640\nheight=480\n[Profiles]\ncount=3\n"
            "[Profile.1]\nDriverPanel.offsetX=" +
            std::to_string(panelOffsetX) +
-           "\nTower.offsetX=20\n[Profile.2]\nDriverPanel.hide=1\n[Profile.3]\nTower.hide=1\n"
+           "\nTower.offsetX=20\n[Profile.2]\nDriverPanel.hide=1\nUIBackground.hide=1\n"
+           "[Profile.3]\nTower.hide=1\n"
            "[Font List]\ncount=1\nfont.1.name=Arial\n"
-           "[Image List]\ncount=2\nimage.1.src=panel.bmp\nimage.2.src=tower.bmp\n"
-           "[UI Widgets]\nDriverPanel.ini=panel.ini\nTower.ini=tower.ini\n";
+           "[Image List]\ncount=5\nimage.1.src=panel.bmp\nimage.2.src=tower.bmp\n"
+           "image.3.src=background.bmp\nimage.4.src=info.bmp\nimage.5.src=replay.bmp\n"
+           "[UI Widgets]\nDriverPanel.ini=panel.ini\nTower.ini=tower.ini\n"
+           "UIBackground.ini=background.ini\nUIInfo.ini=info.ini\nReplay.ini=replay.ini\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -100,6 +107,7 @@ protected:
     ~RenderDispatch() override {
         plugin.reset();
         device->Release();
+        orvane::replayActive = false;
     }
 
     void SetUp() override {
@@ -113,8 +121,18 @@ protected:
                          "[Driver Panel]\navailable=1\nimage.left=0\nimage.top=0\nimage.id=1\n");
         folder.WriteFile("tower.ini",
                          "[Tower]\navailable=1\nimage.left=100\nimage.top=0\nimage.id=2\n");
+        folder.WriteFile("background.ini",
+                         "[UIBackground]\navailable=1\nimage.left=300\nimage.top=0\nimage.id=3\n");
+        folder.WriteFile("info.ini",
+                         "[UI Info]\navailable=1\nimage.left=400\nimage.top=0\nimage.id=4\n");
+        // Steady, so that every frame of a replay draws it.
+        folder.WriteFile("replay.ini", "[Replay]\navailable=1\nimage.left=500\nimage.top=0\n"
+                                       "image.id=5\nblinking=0\n");
         folder.WriteFile("panel.bmp", Bitmap(20, 20, 200, 0, 0));
         folder.WriteFile("tower.bmp", Bitmap(20, 20, 0, 200, 0));
+        folder.WriteFile("background.bmp", Bitmap(20, 20, 0, 0, 200));
+        folder.WriteFile("info.bmp", Bitmap(20, 20, 200, 200, 0));
+        folder.WriteFile("replay.bmp", Bitmap(20, 20, 0, 200, 200));
         Start();
     }
 
@@ -153,6 +171,15 @@ protected:
         standin::ClearFrame(device, 0xFF000000);
         return Logged([&] { plugin->RenderScreenBeforeOverlays(screen); });
     }
+
+    // One call of RenderScreenAfterOverlays on a cleared frame; its log lines.
+    std::vector<std::string> After(const ScreenInfoV01& screen) {
+        standin::ClearFrame(device, 0xFF000000);
+        return Logged([&] { plugin->RenderScreenAfterOverlays(screen); });
+    }
+
+    // The picture files the frame's sprites came from, in drawing order.
+    std::vector<std::string> Sprites() const { return SpriteFiles(standin::DrawLog(device)); }
 
     bool Drawn() const { return !standin::DrawLog(device).empty(); }
     bool Loaded() const { return plugin->resources.designHeight != 0; }
@@ -294,18 +321,20 @@ TEST_F(RenderDispatch, FirstFrameConfiguresTheSecondDraws) {
     ASSERT_EQ(status.size(), 1u);
     EXPECT_EQ(status[0].size(), kWidgetStatusSize);
 
-    EXPECT_EQ(Logged([&] { plugin->RenderScreenAfterOverlays(screen); }),
-              (std::vector<std::string>{"ENTER RenderScreenAfterOverlays",
-                                        "EXIT RenderScreenAfterOverlays"}));
+    EXPECT_EQ(After(screen), (std::vector<std::string>{"ENTER RenderScreenAfterOverlays",
+                                                       "EXIT RenderScreenAfterOverlays"}));
+    // The widgets are configured by now: the second callback of that frame draws.
+    EXPECT_EQ(Sprites(), std::vector<std::string>{"background.bmp"});
 
     for (int frame = 2; frame <= 3; ++frame) {
         EXPECT_EQ(Before(screen), Join({{kEnter}, kDrawLines, {kExit}})) << "frame " << frame;
-        const auto& log = standin::DrawLog(device);
-        ASSERT_EQ(log.size(), 2u) << "frame " << frame;
-        EXPECT_NE(log[0].source.find("panel.bmp"), std::string::npos)
-            << "the panel before the tower";
-        EXPECT_NE(log[1].source.find("tower.bmp"), std::string::npos);
+        EXPECT_EQ(Sprites(), (std::vector<std::string>{"background.bmp", "panel.bmp", "info.bmp",
+                                                       "tower.bmp"}))
+            << "frame " << frame << ": the background first, later widgets over earlier ones";
         EXPECT_TRUE(StatusDatagrams().empty()) << "sent only when configuring";
+        After(screen);
+        EXPECT_EQ(Sprites(), std::vector<std::string>{"background.bmp"})
+            << "frame " << frame << ": the background again over the overlays, no replay";
     }
 
     // Outside a session neither callback writes past its gate.
@@ -483,25 +512,112 @@ TEST_F(RenderDispatch, ProfileOutsideTheTableShowsEveryWidgetUnshifted) {
         std::vector<uint8_t> expected(kWidgetStatusSize, 0);
         expected[0] = kWidgetStatusType;
         expected[1] = 15;
+        // Every widget is shown but the panel and the background (profile 2) and the
+        // tower (profile 3).
+        for (int number = 0; number < 15; ++number) {
+            expected[2 + number] = 1;
+        }
         expected[2 + 0] = row.panelShown;
-        // The other widgets that are built: no profile of this file hides them.
-        expected[2 + 1] = 1;
-        expected[2 + 2] = 1;
-        expected[2 + 3] = 1;
-        expected[2 + 4] = 1;
-        expected[2 + 6] = 1;
-        expected[2 + 7] = 1;
         expected[2 + 8] = row.towerShown;
-        expected[2 + 9] = 1;
-        expected[2 + 10] = 1;
-        expected[2 + 11] = 1;
-        expected[2 + 12] = 1;
-        expected[2 + 14] = 1;
+        expected[2 + 13] = row.panelShown;
         EXPECT_EQ(status[0], expected)
-            << label << ": every widget built shown but those the profile hides";
+            << label << ": every widget shown but those the profile hides";
 
         Before(Screen());
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "panel.bmp"), row.panelLeft) << label;
         EXPECT_FLOAT_EQ(LeftOf(standin::DrawLog(device), "tower.bmp"), row.towerLeft) << label;
     }
+}
+
+// After the simulation's overlays: the background a second time, or the replay marker
+// while a replay is shown (which hides the background), whatever the monitor switch
+// says; nothing while the widgets are not configured or the location is not drawn.
+TEST_F(RenderDispatch, AfterTheOverlaysTheBackgroundAgainAndTheReplayMarker) {
+    struct Row {
+        const char* label;
+        bool active;
+        bool screenReady;
+        bool widgets;
+        bool configured;
+        bool displayOnMonitor;
+        uint8_t location;
+        std::string page;
+        bool replay;
+        int32_t profile;
+        std::vector<std::string> sprites;
+        bool logs; // the ENTER and EXIT lines are written
+    };
+    const std::string replayPage = "REPLAY_FULLSCREEN";
+    const std::vector<std::string> marker = {"replay.bmp"};
+    const std::vector<std::string> background = {"background.bmp"};
+    const std::vector<std::string> none;
+    const Row rows[] = {
+        {"on track, no replay", true, true, true, true, true, kOnTrack, "", false, 0, background,
+         true},
+        // A replay hides the background as every other widget.
+        {"on track, replay", true, true, true, true, true, kOnTrack, "", true, 0, marker, true},
+        {"background hidden in the profile", true, true, true, true, true, kOnTrack, "", false, 1,
+         none, true},
+        {"replay, in the profile hiding the background", true, true, true, true, true, kOnTrack, "",
+         true, 1, marker, true},
+        {"replay, profile outside the table", true, true, true, true, true, kOnTrack, "", true, 12,
+         marker, true},
+        {"monitor's replay page", true, true, true, true, true, kMonitor, replayPage, false, 0,
+         background, true},
+        {"monitor's replay page, monitor hidden", true, true, true, true, false, kMonitor,
+         replayPage, false, 0, background, true},
+        {"monitor's replay page, monitor hidden, replay", true, true, true, true, false, kMonitor,
+         replayPage + "_TV", true, 0, marker, true},
+        {"monitor, other page", true, true, true, true, true, kMonitor, "MAIN_MENU", true, 0, none,
+         true},
+        {"not configured yet", true, true, true, false, true, kOnTrack, "", true, 0, none, true},
+        {"no widgets", true, true, false, false, true, kOnTrack, "", true, 0, none, true},
+        {"inactive", false, true, true, true, true, kOnTrack, "", true, 0, none, false},
+        {"screen not ready", true, false, true, true, true, kOnTrack, "", true, 0, none, false},
+    };
+    for (const Row& row : rows) {
+        Start();
+        if (row.configured) {
+            Before(Screen());
+            ASSERT_TRUE(plugin->driverDetail->common.initialized) << row.label;
+        }
+        if (!row.widgets) {
+            plugin->driverDetail.reset();
+        }
+        if (!row.active) {
+            plugin->EndSession();
+        }
+        if (!row.screenReady) {
+            plugin->screenReady = false;
+        }
+        plugin->displayOnMonitor = row.displayOnMonitor;
+        plugin->activeProfile = row.profile;
+        orvane::replayActive = row.replay;
+
+        const std::vector<std::string> log = After(Screen(row.location, row.page));
+
+        EXPECT_EQ(Sprites(), row.sprites) << row.label;
+        const std::vector<std::string> lines = {"ENTER RenderScreenAfterOverlays",
+                                                "EXIT RenderScreenAfterOverlays"};
+        EXPECT_EQ(log, row.logs ? lines : std::vector<std::string>{}) << row.label;
+        if (row.widgets) {
+            EXPECT_EQ(plugin->driverDetail->common.initialized, row.configured)
+                << row.label << ": only the frame before the overlays configures";
+        }
+        StatusDatagrams();
+    }
+}
+
+// A replay hides every widget but the marker, which only the second callback draws.
+TEST_F(RenderDispatch, DuringAReplayOnlyTheMarkerIsDrawn) {
+    Before(Screen());
+    orvane::replayActive = true;
+    EXPECT_EQ(Before(Screen()), Join({{kEnter}, kDrawLines, {kExit}}));
+    EXPECT_TRUE(Sprites().empty());
+    plugin->activeProfile = 1; // hides the background
+    After(Screen());
+    EXPECT_EQ(Sprites(), std::vector<std::string>{"replay.bmp"});
+    const auto& log = standin::DrawLog(device);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FLOAT_EQ(log[0].left, 500.0f);
 }

@@ -27,7 +27,7 @@ std::vector<std::string> SpriteFiles(const std::vector<DrawRecord>& log) {
     std::vector<std::string> files;
     for (const DrawRecord& record : log) {
         if (record.kind == DrawRecord::Kind::Sprite) {
-            const std::size_t slash = record.source.find_last_of('/');
+            const std::size_t slash = record.source.find_last_of("/\\");
             files.push_back(slash == std::string::npos ? record.source
                                                        : record.source.substr(slash + 1));
         }

@@ -21,7 +21,7 @@ std::vector<std::string> StringsIn(const std::vector<standin::DrawRecord>& log,
 // Every sprite drawn from a picture file of this name, in order.
 std::vector<const standin::DrawRecord*> SpritesOf(const std::vector<standin::DrawRecord>& log,
                                                   const std::string& file);
-// The file names of every sprite drawn, in order.
+// The file names of every sprite drawn, in order (after the last '/' or '\\').
 std::vector<std::string> SpriteFiles(const std::vector<standin::DrawRecord>& log);
 
 // "first" to "last" as texts: the places a list of rows shows.
