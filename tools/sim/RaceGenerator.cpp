@@ -48,7 +48,8 @@ constexpr double kExcursionSeconds = 3.2;
 constexpr double kSpinChancePerLap = 0.015;
 constexpr double kExcursionChancePerLap = 0.02;
 
-constexpr double kDropBack = 0.98; // of the speed of the car ahead, inside the hold gap
+constexpr double kDropBack = 0.98;    // of the speed of the car ahead, inside the hold gap
+constexpr double kOutOfReach = 100.0; // metres per second: faster than any car goes
 
 constexpr double kCoolDownFactor = 0.5;
 constexpr double kOutLapFactor = 1.12;
@@ -195,6 +196,8 @@ RaceGenerator::RaceGenerator(const Options& chosen) : options(chosen), engine(ch
     cars.resize(static_cast<size_t>(options.cars));
     order.resize(cars.size());
     vehicles.assign(cars.size(), VehicleScoringInfoV01{});
+    startDistance.assign(cars.size(), 0.0);
+    blockers.reserve(cars.size());
     for (int i = 0; i < options.cars; ++i) {
         SetUpCar(i);
         order[static_cast<size_t>(i)] = i;
@@ -393,29 +396,38 @@ void RaceGenerator::Step(double seconds) {
     over = everyoneDone;
 }
 
-// Front to back, so each car knows where the car ahead has got to. A car that may not pass
-// closes up to the hold gap; inside it (off the grid, or behind a car that has just passed
-// it) it drops back a little slower than the car ahead: the gap never closes. Laps down
-// and up do not count: the car ahead is the next one in race distance.
+// Front to back, so each car knows where the cars ahead have got to. A car is held by
+// every car ahead that it may not pass, not only the next one (in a close pack it could
+// slip past two at once): it closes up to the hold gap; inside it (off the grid, or behind
+// a car that has just passed it) it drops back a little slower than the car ahead, so the
+// gap never closes. Laps down and up do not count: the cars ahead are ahead in distance.
 void RaceGenerator::MoveField(double seconds) {
     Rank();
-    const Car* ahead = nullptr;
-    double aheadBefore = 0.0;
+    blockers.clear();
     for (const int index : order) {
         Car& car = cars[static_cast<size_t>(index)];
         const double before = RaceDistance(car);
+        startDistance[static_cast<size_t>(index)] = before;
         car.speedCap = kNever;
         const bool onTrack = car.pit == PitPhase::None || car.pit == PitPhase::Requested;
-        if (ahead != nullptr && onTrack && !car.finished && !MayPass(car, *ahead)) {
-            const double aheadAfter = RaceDistance(*ahead);
+        for (auto blocker = blockers.rbegin();
+             onTrack && !car.finished && blocker != blockers.rend(); ++blocker) {
+            const Car& ahead = cars[static_cast<size_t>(*blocker)];
+            const double aheadBefore = startDistance[static_cast<size_t>(*blocker)];
+            if (aheadBefore - kHoldGap - before > kOutOfReach * seconds) {
+                break; // this one and those further ahead are out of reach in this step
+            }
+            if (MayPass(car, ahead)) {
+                continue;
+            }
+            const double aheadAfter = RaceDistance(ahead);
             const double advance =
                 std::max(aheadAfter - kHoldGap - before, kDropBack * (aheadAfter - aheadBefore));
-            car.speedCap = std::max(0.0, advance) / seconds;
+            car.speedCap = std::min(car.speedCap, std::max(0.0, advance) / seconds);
         }
         MoveCar(car, seconds);
         if (Blocks(car)) {
-            ahead = &car;
-            aheadBefore = before;
+            blockers.push_back(index);
         }
     }
 }

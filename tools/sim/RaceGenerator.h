@@ -138,7 +138,9 @@ private:
     bool chequered = false;
     bool over = false;
     std::vector<Car> cars;
-    std::vector<int> order; // car indexes, leader first
+    std::vector<int> order;            // car indexes, leader first
+    std::vector<int> blockers;         // in a race step: cars moved that hold those behind
+    std::vector<double> startDistance; // in a race step: each car's distance before it
     std::vector<VehicleScoringInfoV01> vehicles;
     char resultsStream[1] = {};
     ScoringInfoV01 scoring = {};
