@@ -3,9 +3,9 @@
 // their own pace and consistency lapping a circular track, sector and lap times, pit
 // stops, spins, excursions, a chequered flag and the standings, delivered as the host's
 // scoring record. In a race a car that catches the one ahead gets by only when its pace
-// is clearly better; otherwise it follows a few metres behind. Random numbers come straight from
-// the 32-bit engine and only basic arithmetic feeds the state, so the Linux and the Windows builds
-// produce the same bytes.
+// is clearly better; otherwise it follows a few metres behind. Random numbers come
+// straight from the 32-bit engine and only basic arithmetic feeds the state, so the Linux
+// and the Windows builds produce the same bytes.
 
 #include <cstdint>
 #include <limits>
@@ -33,7 +33,8 @@ public:
     static constexpr int32_t kRaceSession = 10;
     static constexpr int32_t kQualifyingSession = 5;
     // How much quicker (a fraction of its reference lap, the host's estimated lap time) a
-    // car must be to pass the car ahead on track; slower or closer in pace, it is held.
+    // car must be to pass the car ahead on track, about 0.45 s a lap for a GT3 on the
+    // 4 km ring; slower or closer in pace, it is held.
     static constexpr double kPassMargin = 0.005;
     // How close a held car follows, in metres.
     static constexpr double kHoldGap = 14.0;
