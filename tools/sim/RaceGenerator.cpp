@@ -686,9 +686,17 @@ bool RaceGenerator::Ahead(int first, int second) const {
     return finishA < finishB; // still level: the order stays (cars waiting at the same box)
 }
 
-// Stable: two race cars level on distance keep the order they came in.
+// Stable, so two race cars level on distance keep the order they came in; an insertion
+// sort, as the order is nearly right from the step before and nothing is allocated.
 void RaceGenerator::Rank() {
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return Ahead(a, b); });
+    for (size_t i = 1; i < order.size(); ++i) {
+        const int car = order[i];
+        size_t j = i;
+        for (; j > 0 && Ahead(car, order[j - 1]); --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = car;
+    }
 }
 
 void RaceGenerator::Publish() {
