@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "OvertakeCounter.h"
+
 namespace {
 
 using Kind = RaceGenerator::Kind;
@@ -319,6 +321,198 @@ TEST(RaceGenerator, RaceStartsFromTheGridAfterTheLights) {
     }
 }
 
+// The race scripts/demo plays (its race options are in scripts/demo-moments).
+RaceGenerator::Options DemoRace() {
+    return Race(20, 3, 1);
+}
+
+double Forward(const VehicleScoringInfoV01& car) {
+    return -car.mLocalVel.z;
+}
+
+// Racing on track at its own pace: not in the pit lane, not finished, not slowed by a
+// spin, an excursion or the launch (the slowest sector is 0.92 of the lap's speed).
+bool AtPace(const ScoringInfoV01& scoring, const VehicleScoringInfoV01& car) {
+    const double paceSpeed = scoring.mLapDist / car.mEstimatedLapTime;
+    return !car.mInPits && car.mFinishStatus == 0 && Forward(car) >= 0.8 * paceSpeed;
+}
+
+bool QuickerByTheMargin(const VehicleScoringInfoV01& follower, const VehicleScoringInfoV01& ahead) {
+    const double followerLap = follower.mEstimatedLapTime;
+    const double aheadLap = ahead.mEstimatedLapTime;
+    return followerLap < aheadLap * (1.0 - RaceGenerator::kPassMargin);
+}
+
+// Each update's cars by place (0-based), for the car ahead of a car.
+std::vector<const VehicleScoringInfoV01*> ByPlace(const ScoringInfoV01& scoring) {
+    std::vector<const VehicleScoringInfoV01*> byPlace(static_cast<size_t>(scoring.mNumVehicles));
+    for (int i = 0; i < scoring.mNumVehicles; ++i) {
+        byPlace[static_cast<size_t>(scoring.mVehicle[i].mPlace - 1)] = &scoring.mVehicle[i];
+    }
+    return byPlace;
+}
+
+// What the demo's widgets need from its race: the start lights, tens of overtakes (not
+// a strobe of them, not all on the first lap), a fastest lap lowered a handful of times
+// on more than one lap, and the leader taking the flag first.
+TEST(RaceGenerator, DemoRaceHasMomentsToShow) {
+    RaceGenerator generator(DemoRace());
+    const ScoringInfoV01& scoring = generator.Scoring();
+    const int count = scoring.mNumVehicles;
+    EXPECT_EQ(scoring.mNumRedLights, 5);
+    std::set<int> redLights;
+    int lightAtGreen = -1;
+    OvertakeCounter overtakes;
+    overtakes.Update(scoring);
+    long long overtakesOnTheFirstLap = 0;
+    std::vector<double> bestLap(static_cast<size_t>(count), -1.0);
+    double fieldBest = 0.0;
+    std::map<std::string, double> classBest;
+    int records = 0;
+    int recordsAfterTheFirstLap = 0;
+    bool flagTaken = false;
+    for (int update = 0; update < kMaxUpdates && !generator.Finished(); ++update) {
+        if (scoring.mGamePhase == 4) {
+            redLights.insert(scoring.mStartLight);
+        } else if (lightAtGreen < 0) {
+            lightAtGreen = scoring.mStartLight;
+            EXPECT_EQ(scoring.mGamePhase, 5);
+        }
+        generator.Advance(kScoringPeriod);
+        const auto byPlace = ByPlace(scoring);
+        overtakes.Update(scoring);
+        if (byPlace[0]->mTotalLaps < 1) {
+            overtakesOnTheFirstLap = overtakes.Count();
+        }
+        for (int i = 0; i < count; ++i) {
+            const VehicleScoringInfoV01& car = scoring.mVehicle[i];
+            const double best = car.mBestLapTime;
+            if (best > 0.0 && best != bestLap[static_cast<size_t>(i)]) {
+                bestLap[static_cast<size_t>(i)] = best;
+                const auto known = classBest.find(car.mVehicleClass);
+                const bool classRecord = known == classBest.end() || best < known->second;
+                const bool fieldRecord = fieldBest <= 0.0 || best < fieldBest;
+                if (classRecord || fieldRecord) {
+                    ++records;
+                    recordsAfterTheFirstLap += car.mTotalLaps >= 2 ? 1 : 0;
+                    classBest[car.mVehicleClass] = classRecord ? best : known->second;
+                    fieldBest = fieldRecord ? best : fieldBest;
+                }
+            }
+        }
+        for (int i = 0; i < count && !flagTaken; ++i) {
+            if (scoring.mVehicle[i].mFinishStatus == 1) {
+                flagTaken = true;
+                EXPECT_EQ(byPlace[0]->mFinishStatus, 1) << "the leader takes the flag first";
+                EXPECT_EQ(byPlace[0]->mTotalLaps, 3);
+            }
+        }
+    }
+    ASSERT_TRUE(generator.Finished());
+    EXPECT_EQ(redLights, (std::set<int>{0, 1, 2, 3, 4, 5})) << "one more red light each step";
+    EXPECT_EQ(lightAtGreen, 6) << "then the green";
+    EXPECT_GE(overtakes.Count(), 10);
+    EXPECT_LE(overtakes.Count(), 80);
+    EXPECT_GE(overtakes.Count() - overtakesOnTheFirstLap, 3) << "overtakes after the first lap";
+    EXPECT_GE(records, 4) << "the fastest-lap banner shows several times";
+    EXPECT_LE(records, 20) << "not dozens";
+    EXPECT_GE(recordsAfterTheFirstLap, 2) << "the fastest lap comes down later in the race";
+}
+
+struct HoldCase {
+    const char* name;
+    RaceGenerator::Options options;
+    double longestHoldSeconds; // at least this long behind the same car, somewhere
+};
+
+void PrintTo(const HoldCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RaceGeneratorHold : public ::testing::TestWithParam<HoldCase> {};
+
+// A car of about the same pace used to swap places with the car ahead at every sector.
+// Now a car at pace is passed only by a car quicker than it by the margin; a car that is
+// not follows it with a small gap that never closes.
+TEST_P(RaceGeneratorHold, AHeldCarPassesOnlyWhenQuickerByTheMargin) {
+    RaceGenerator generator(GetParam().options);
+    const ScoringInfoV01& scoring = generator.Scoring();
+    const int count = scoring.mNumVehicles;
+    std::vector<VehicleScoringInfoV01> before(scoring.mVehicle, scoring.mVehicle + count);
+    std::vector<int32_t> heldBehind(static_cast<size_t>(count), -1);
+    std::vector<double> heldSince(static_cast<size_t>(count), 0.0);
+    double longestHold = 0.0;
+    int passesChecked = 0;
+    for (int update = 0; update < kMaxUpdates && !generator.Finished(); ++update) {
+        generator.Advance(kScoringPeriod);
+        const double now = scoring.mCurrentET;
+        for (int f = 0; f < count; ++f) {
+            const VehicleScoringInfoV01& follower = scoring.mVehicle[f];
+            const VehicleScoringInfoV01& was = before[static_cast<size_t>(f)];
+            if (follower.mPlace >= was.mPlace || follower.mInPits || was.mInPits) {
+                continue;
+            }
+            for (int a = 0; a < count; ++a) {
+                const VehicleScoringInfoV01& passed = scoring.mVehicle[a];
+                const VehicleScoringInfoV01& passedWas = before[static_cast<size_t>(a)];
+                const bool overtaken =
+                    passedWas.mPlace < was.mPlace && passed.mPlace > follower.mPlace;
+                if (overtaken && AtPace(scoring, passedWas) && AtPace(scoring, passed)) {
+                    ++passesChecked;
+                    EXPECT_TRUE(QuickerByTheMargin(follower, passed))
+                        << follower.mDriverName << " (" << follower.mEstimatedLapTime
+                        << " s) passes " << passed.mDriverName << " (" << passed.mEstimatedLapTime
+                        << " s) at " << now << " s";
+                }
+            }
+        }
+
+        const auto byPlace = ByPlace(scoring);
+        for (int f = 0; f < count; ++f) {
+            const VehicleScoringInfoV01& follower = scoring.mVehicle[f];
+            const size_t index = static_cast<size_t>(f);
+            const VehicleScoringInfoV01* ahead =
+                follower.mPlace > 1 ? byPlace[static_cast<size_t>(follower.mPlace - 2)] : nullptr;
+            const double gap = follower.mTimeBehindNext;
+            const bool held = ahead != nullptr && gap < 1.0 && follower.mLapsBehindNext == 0 &&
+                              AtPace(scoring, *ahead) && !follower.mInPits &&
+                              follower.mFinishStatus == 0 && !QuickerByTheMargin(follower, *ahead);
+            if (!held) {
+                heldBehind[index] = -1;
+                continue;
+            }
+            EXPECT_GT(gap, 0.0) << follower.mDriverName << " at " << now << " s";
+            if (heldBehind[index] != ahead->mID) {
+                heldBehind[index] = ahead->mID;
+                heldSince[index] = now;
+            }
+            longestHold = std::max(longestHold, now - heldSince[index]);
+        }
+        before.assign(scoring.mVehicle, scoring.mVehicle + count);
+        if (HasFailure()) {
+            return; // one failing update says enough
+        }
+    }
+    ASSERT_TRUE(generator.Finished());
+    EXPECT_GT(passesChecked, 0) << "there were passes to check";
+    EXPECT_GE(longestHold, GetParam().longestHoldSeconds) << "a car follows another for a while";
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceHolds, RaceGeneratorHold,
+                         ::testing::Values(HoldCase{"DemoRace", DemoRace(), 30.0},
+                                           HoldCase{"EightLaps", Race(20, 8, 2024), 30.0},
+                                           HoldCase{"FullFieldShortTrack",
+                                                    [] {
+                                                        RaceGenerator::Options options =
+                                                            Race(104, 3, 5);
+                                                        options.trackLength = 900.0;
+                                                        return options;
+                                                    }(),
+                                                    20.0}),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST(RaceGenerator, QualifyingPlacesChangeOnlyWithABetterLap) {
     RaceGenerator generator(Qualifying(20, 10, 4));
     const ScoringInfoV01& scoring = generator.Scoring();
@@ -417,8 +611,8 @@ TEST_P(RaceGeneratorGolden, HundredUpdatesMatchTheLinuxBuild) {
 
 INSTANTIATE_TEST_SUITE_P(
     RaceChecksums, RaceGeneratorGolden,
-    ::testing::Values(GoldenCase{"RaceStart", Race(20, 8, 2024), 0.2, 0xae62c5892126f8f8ull},
-                      GoldenCase{"RaceWithStops", Race(20, 8, 2024), 3.0, 0xefebbcac28c86a4bull},
+    ::testing::Values(GoldenCase{"RaceStart", Race(20, 8, 2024), 0.2, 0xac2c5fc3b85d991bull},
+                      GoldenCase{"RaceWithStops", Race(20, 8, 2024), 3.0, 0xaade6279fdd228d8ull},
                       GoldenCase{"Qualifying", Qualifying(20, 10, 2024), 6.0,
                                  0xc2f6cc777096dfb4ull}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });

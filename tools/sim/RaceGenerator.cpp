@@ -48,6 +48,9 @@ constexpr double kExcursionSeconds = 3.2;
 constexpr double kSpinChancePerLap = 0.015;
 constexpr double kExcursionChancePerLap = 0.02;
 
+constexpr double kDropBack = 0.98;    // of the speed of the car ahead, inside the hold gap
+constexpr double kOutOfReach = 100.0; // metres per second: faster than any car goes
+
 constexpr double kCoolDownFactor = 0.5;
 constexpr double kOutLapFactor = 1.12;
 constexpr double kInLapFactor = 1.06;
@@ -202,6 +205,8 @@ RaceGenerator::RaceGenerator(const Options& chosen) : options(chosen), engine(ch
     cars.resize(static_cast<size_t>(options.cars));
     order.resize(cars.size());
     vehicles.assign(cars.size(), VehicleScoringInfoV01{});
+    startDistance.assign(cars.size(), 0.0);
+    blockers.reserve(cars.size());
     for (int i = 0; i < options.cars; ++i) {
         SetUpCar(i);
         order[static_cast<size_t>(i)] = i;
@@ -289,11 +294,20 @@ void RaceGenerator::SetUpCar(int index) {
     for (double& bias : car.sectorBias) {
         bias = 0.003 * Normal();
     }
+    for (int s = 0; s < 3; ++s) {
+        const double share = kSectorEnd[s] - (s == 0 ? 0.0 : kSectorEnd[s - 1]);
+        car.referenceLap += share * length * (1.0 + car.pace + car.sectorBias[s]) /
+                            (car.classSpeed * kSectorShape[s]);
+    }
     car.linePhase = kTwoPi * Uniform();
     car.stopSeconds = options.kind == Kind::Race ? 18.0 + 8.0 * Uniform() : 40.0 + 40.0 * Uniform();
     if (options.kind == Kind::Race) {
         if (options.raceLaps >= 2) {
-            car.pitLap = Pick(std::max(1, options.raceLaps / 3), options.raceLaps - 1);
+            // One pit window for the field, from half-distance to two thirds: stops spread
+            // over the whole race would shuffle the standings lap after lap, and the laps
+            // before it are clean ones that can lower the fastest lap.
+            const int opens = std::max(1, (options.raceLaps + 1) / 2);
+            car.pitLap = Pick(opens, std::max(opens, 2 * options.raceLaps / 3));
         }
     } else {
         car.pitLap = Pick(3, 5);
@@ -359,8 +373,12 @@ void RaceGenerator::Advance(double seconds) {
 }
 
 void RaceGenerator::Step(double seconds) {
-    for (Car& car : cars) {
-        MoveCar(car, seconds);
+    if (options.kind == Kind::Race) {
+        MoveField(seconds);
+    } else {
+        for (Car& car : cars) {
+            MoveCar(car, seconds);
+        }
     }
     now += seconds;
 
@@ -385,6 +403,52 @@ void RaceGenerator::Step(double seconds) {
         chequered = true;
     }
     over = everyoneDone;
+}
+
+// Front to back, so each car knows where the cars ahead have got to. A car is held by
+// every car ahead that it may not pass, not only the next one (in a close pack it could
+// slip past two at once): it closes up to the hold gap; inside it (off the grid, or behind
+// a car that has just passed it) it drops back a little slower than the car ahead, so the
+// gap never closes. Laps down and up do not count: the cars ahead are ahead in distance.
+void RaceGenerator::MoveField(double seconds) {
+    Rank();
+    blockers.clear();
+    for (const int index : order) {
+        Car& car = cars[static_cast<size_t>(index)];
+        const double before = RaceDistance(car);
+        startDistance[static_cast<size_t>(index)] = before;
+        car.speedCap = kNever;
+        const bool onTrack = car.pit == PitPhase::None || car.pit == PitPhase::Requested;
+        for (auto blocker = blockers.rbegin();
+             onTrack && !car.finished && blocker != blockers.rend(); ++blocker) {
+            const Car& ahead = cars[static_cast<size_t>(*blocker)];
+            const double aheadBefore = startDistance[static_cast<size_t>(*blocker)];
+            if (aheadBefore - kHoldGap - before > kOutOfReach * seconds) {
+                break; // this one and those further ahead are out of reach in this step
+            }
+            if (MayPass(car, ahead)) {
+                continue;
+            }
+            const double aheadAfter = RaceDistance(ahead);
+            const double advance =
+                std::max(aheadAfter - kHoldGap - before, kDropBack * (aheadAfter - aheadBefore));
+            car.speedCap = std::min(car.speedCap, std::max(0.0, advance) / seconds);
+        }
+        MoveCar(car, seconds);
+        if (Blocks(car)) {
+            blockers.push_back(index);
+        }
+    }
+}
+
+// A car racing on track at its pace, which the car behind must pass to get by.
+bool RaceGenerator::Blocks(const Car& car) const {
+    const bool onTrack = car.pit == PitPhase::None || car.pit == PitPhase::Requested;
+    return onTrack && !car.finished && car.incident == Incident::None;
+}
+
+bool RaceGenerator::MayPass(const Car& follower, const Car& ahead) const {
+    return follower.referenceLap < ahead.referenceLap * (1.0 - kPassMargin);
 }
 
 void RaceGenerator::MoveCar(Car& car, double seconds) {
@@ -600,7 +664,7 @@ double RaceGenerator::Speed(const Car& car, double t) const {
     if (car.finished) {
         speed *= kCoolDownFactor;
     }
-    return speed;
+    return std::min(speed, car.speedCap);
 }
 
 double RaceGenerator::RacingLine(const Car& car) const {
@@ -628,11 +692,20 @@ bool RaceGenerator::Ahead(int first, int second) const {
     }
     const double finishA = a.finished ? a.finishTime : kNever;
     const double finishB = b.finished ? b.finishTime : kNever;
-    return finishA != finishB ? finishA < finishB : first < second;
+    return finishA < finishB; // still level: the order stays (cars waiting at the same box)
 }
 
+// Stable, so two race cars level on distance keep the order they came in; an insertion
+// sort, as the order is nearly right from the step before and nothing is allocated.
 void RaceGenerator::Rank() {
-    std::sort(order.begin(), order.end(), [this](int a, int b) { return Ahead(a, b); });
+    for (size_t i = 1; i < order.size(); ++i) {
+        const int car = order[i];
+        size_t j = i;
+        for (; j > 0 && Ahead(car, order[j - 1]); --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = car;
+    }
 }
 
 void RaceGenerator::Publish() {
@@ -682,12 +755,7 @@ void RaceGenerator::PublishCar(int place) {
     v.mQualification = race ? car.grid : place + 1;
     v.mLapStartET = car.lapStart;
     v.mTimeIntoLap = now - car.lapStart;
-    double estimate = 0.0;
-    for (int s = 0; s < 3; ++s) {
-        const double share = kSectorEnd[s] - (s == 0 ? 0.0 : kSectorEnd[s - 1]);
-        estimate += share * length * (1.0 + car.pace + car.sectorBias[s]) /
-                    (car.classSpeed * kSectorShape[s]);
-    }
+    const double estimate = car.referenceLap;
     v.mEstimatedLapTime = estimate;
 
     // Gaps: by best lap in qualifying; in a race, from the distance between the cars.

@@ -2,10 +2,13 @@
 // A seeded, deterministic session for the simulation stand-in: a field of cars with
 // their own pace and consistency lapping a circular track, sector and lap times, pit
 // stops, spins, excursions, a chequered flag and the standings, delivered as the host's
-// scoring record. Random numbers come straight from the 32-bit engine and only basic
-// arithmetic feeds the state, so the Linux and the Windows builds produce the same bytes.
+// scoring record. In a race a car that catches the one ahead gets by only when its pace
+// is clearly better; otherwise it follows a few metres behind. Random numbers come
+// straight from the 32-bit engine and only basic arithmetic feeds the state, so the Linux
+// and the Windows builds produce the same bytes.
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +32,12 @@ public:
     static constexpr int kMaxCars = 104;
     static constexpr int32_t kRaceSession = 10;
     static constexpr int32_t kQualifyingSession = 5;
+    // How much quicker (a fraction of its reference lap, the host's estimated lap time) a
+    // car must be to pass the car ahead on track, about 0.45 s a lap for a GT3 on the
+    // 4 km ring; slower or closer in pace, it is held.
+    static constexpr double kPassMargin = 0.005;
+    // How close a held car follows, in metres.
+    static constexpr double kHoldGap = 14.0;
 
     explicit RaceGenerator(const Options& options);
     RaceGenerator(const RaceGenerator&) = delete; // the record points into this object
@@ -61,8 +70,10 @@ private:
         double pace = 0.0;        // relative to the class, + is slower
         double consistency = 0.0; // spread of each sector, relative
         double sectorBias[3] = {};
-        double classSpeed = 0.0; // metres per second of the class's reference lap
+        double classSpeed = 0.0;   // metres per second of the class's reference lap
+        double referenceLap = 0.0; // seconds, without the spread of each sector
         double sectorSpeed = 0.0;
+        double speedCap = std::numeric_limits<double>::infinity(); // m/s while held behind
         int lap = -1; // laps completed; -1 before the first crossing of the line
         int sector = 2;
         double lapDist = 0.0;
@@ -103,6 +114,9 @@ private:
     void SetUpCar(int index);
     void Step(double seconds);
     void MoveCar(Car& car, double seconds);
+    void MoveField(double seconds);
+    bool Blocks(const Car& car) const;
+    bool MayPass(const Car& follower, const Car& ahead) const;
     double NextMark(const Car& car) const;
     void PassMark(Car& car, double t);
     void CrossLine(Car& car, double t);
@@ -125,7 +139,9 @@ private:
     bool chequered = false;
     bool over = false;
     std::vector<Car> cars;
-    std::vector<int> order; // car indexes, leader first
+    std::vector<int> order;            // car indexes, leader first
+    std::vector<int> blockers;         // in a race step: cars moved that hold those behind
+    std::vector<double> startDistance; // in a race step: each car's distance before it
     std::vector<VehicleScoringInfoV01> vehicles;
     char resultsStream[1] = {};
     ScoringInfoV01 scoring = {};

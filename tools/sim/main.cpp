@@ -25,6 +25,7 @@
 #include "HostRecords.h"
 #include "IniRewriter.h"
 #include "KeyScript.h"
+#include "OvertakeCounter.h"
 #include "RaceGenerator.h"
 #include "SimKeyboard.h"
 #include "SimScreen.h"
@@ -552,7 +553,7 @@ void PrintLine(const std::string& line) {
 // when a chosen frame could not be saved or a command could not be sent.
 bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
                 const Options& options, const FrameFolders& folders, ConsolePeer& console,
-                ScriptPlayer& scripts, ConsoleTally& tally) {
+                ScriptPlayer& scripts, ConsoleTally& tally, OvertakeCounter& overtakes) {
     const double timeStep = 1.0 / options.fps;
     std::unique_ptr<RaceGenerator> race;
     if (options.cars > 0) {
@@ -605,6 +606,7 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
         if (now + kTimeTolerance >= nextScoring) {
             if (race && now > 0.0) {
                 race->Advance(kScoringPeriod);
+                overtakes.Update(race->Scoring());
             }
             ScoringInfoV01 scoring = race ? race->Scoring() : EmptyScoring(now, sessionLength);
             scoring.mInRealtime = inRealtime;
@@ -772,8 +774,9 @@ int Run(const Options& options) {
     host.EnableHardware();
     DrainConsole(console, 0, options.printRanking, tally);
 
+    OvertakeCounter overtakes;
     const bool saved =
-        RunSession(host, simScreen, screen, options, folders, console, player, tally);
+        RunSession(host, simScreen, screen, options, folders, console, player, tally, overtakes);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);
@@ -788,6 +791,8 @@ int Run(const Options& options) {
     if (!tally.firstFinisher.empty()) {
         std::printf("events: first to finish: %s\n", tally.firstFinisher.c_str());
     }
+    // Counted from the generated standings; the demo and CI logs show this line.
+    std::printf("Overtakes: %lld\n", overtakes.Count());
     return saved ? 0 : 1;
 }
 
