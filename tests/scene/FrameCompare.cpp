@@ -119,6 +119,14 @@ bool ReadLog(const char* path, std::vector<DrawLogLine>& lines) {
     return true;
 }
 
+// A text whose rectangle the screen's edge cuts (the scrolling banner's, coming in or
+// going out) shows slivers of glyphs that the two rasterisers clip unlike: its pixels
+// are left to the elements drawn before it, and nothing is measured of it.
+bool CutByTheScreen(const DrawLogLine& line, const PixelMask& screen) {
+    return line.left < 0.0 || line.top < 0.0 || line.right > screen.Width() ||
+           line.bottom > screen.Height();
+}
+
 // The pixels whose centres lie inside the rectangle, widened by margin, on the screen.
 PixelBox Covered(const DrawLogLine& line, const PixelMask& screen, int margin = 0) {
     const auto edge = [](double value, int low, int high) {
@@ -357,6 +365,9 @@ int main(int argc, char** argv) {
         const bool text = line.kind == DrawLogLine::Kind::Text;
         if (box.Empty() || !AnyOwnPixel(box, later)) {
             reports[i] = box.Empty() ? "off the screen" : "covered by what was drawn after it";
+        } else if (text && CutByTheScreen(line, later)) {
+            later.FillBox(box, true);
+            reports[i] = "cut by the screen's edge";
         } else if (text) {
             const ink::Measure a = MeasureText(standIn, box, later, glyphs);
             const ink::Measure b = MeasureText(direct3d, box, later, glyphs);

@@ -378,6 +378,10 @@ TEST(RaceGenerator, DemoRaceHasMomentsToShow) {
             lightAtGreen = scoring.mStartLight;
             EXPECT_EQ(scoring.mGamePhase, 5);
         }
+        // The lights go out after the start, as they do on track.
+        if (scoring.mGamePhase == 5 && scoring.mCurrentET > 15.0) {
+            EXPECT_EQ(scoring.mStartLight, 0) << "at " << scoring.mCurrentET << " s";
+        }
         generator.Advance(kScoringPeriod);
         const auto byPlace = ByPlace(scoring);
         overtakes.Update(scoring);

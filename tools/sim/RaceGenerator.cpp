@@ -39,6 +39,8 @@ constexpr double kMaxDriftSpeed = 6.0;
 
 constexpr double kGridSeconds = 4.0;
 constexpr int kRedLights = 5;
+// The green light stays on for the start, then the lights go out.
+constexpr double kGreenLightSeconds = 5.0;
 constexpr double kLaunchSeconds = 6.0;
 constexpr double kMaxGridSpacing = 8.0;
 
@@ -719,10 +721,14 @@ void RaceGenerator::Publish() {
         scoring.mGamePhase = kPhaseGreen;
     }
     if (greenTime > 0.0) {
-        // One more red light every step of the countdown, then the green.
+        // One more red light every step of the countdown, then the green, then none.
         const int lit = static_cast<int>(now / (greenTime / (kRedLights + 1)));
-        scoring.mStartLight =
-            static_cast<uint8_t>(now < greenTime ? std::min(lit, kRedLights) : kRedLights + 1);
+        if (now < greenTime) {
+            scoring.mStartLight = static_cast<uint8_t>(std::min(lit, kRedLights));
+        } else {
+            scoring.mStartLight =
+                static_cast<uint8_t>(now < greenTime + kGreenLightSeconds ? kRedLights + 1 : 0);
+        }
     }
     for (size_t place = 0; place < order.size(); ++place) {
         PublishCar(static_cast<int>(place));
