@@ -182,6 +182,13 @@ void ElementReader::CategoryElement(const char* stem, const PictureTable& table,
     }
 }
 
+void ElementReader::TextOnly(const char* section, WidgetElement& element) const {
+    element.available = Available(section);
+    if (element.available) {
+        Text(section, element.text);
+    }
+}
+
 void ElementReader::UnplacedText(const char* section, WidgetElement& element) const {
     element.available = Available(section);
     if (element.available) {

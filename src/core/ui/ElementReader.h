@@ -69,6 +69,8 @@ public:
     // has a picture, are what a category without colours of its own is drawn in.
     void CategoryElement(const char* stem, const PictureTable& table, WidgetElement& category,
                          int32_t& defaultFontColorId, int32_t& defaultImageColorId) const;
+    // "available", then its text when available: an element without a picture.
+    void TextOnly(const char* section, WidgetElement& element) const;
     // "available", then the text placed by the file alone (kUnplaced defaults).
     void UnplacedText(const char* section, WidgetElement& element) const;
 

@@ -35,10 +35,7 @@ void WidgetFastestLap::Initialize(const ScreenInfoV01&, const DrawingResources& 
     displayDuration = reader.Int(kSection, "display.duration", kDefaultDuration);
     reader.MainImage(kSection, resources.images, image);
     identity.Read(reader, kSection, resources);
-    laptime.available = reader.Available("FastestLap.Laptime");
-    if (laptime.available) {
-        reader.Text("FastestLap.Laptime", laptime.text);
-    }
+    reader.TextOnly("FastestLap.Laptime", laptime);
     common.initialized = true;
 }
 

@@ -33,13 +33,6 @@ std::size_t QueueLimit(int32_t bufferized) {
     return wanted < 1 ? 1 : static_cast<std::size_t>(wanted);
 }
 
-void ReadText(const ElementReader& reader, const char* section, WidgetElement& element) {
-    element.available = reader.Available(section);
-    if (element.available) {
-        reader.Text(section, element.text);
-    }
-}
-
 // The place as shown; in int, so the place behind 255 is 256.
 void PlaceText(char (&text)[WidgetOvertake::kPlaceTextSize], int place) {
     std::snprintf(text, sizeof text, "%d", place);
@@ -71,8 +64,8 @@ void WidgetOvertake::Initialize(const ScreenInfoV01&, const DrawingResources& re
     timeForAnimation = Seconds(reader.Int(kSection, "millisecond.for.animation", 1000));
     timeAfterAnimation = Seconds(reader.Int(kSection, "millisecond.after.animation", 500));
     reader.MainImage(kSection, resources.images, mainImage);
-    ReadText(reader, "Overtake.FrontPlace", frontPlace);
-    ReadText(reader, "Overtake.BackPlace", backPlace);
+    reader.TextOnly("Overtake.FrontPlace", frontPlace);
+    reader.TextOnly("Overtake.BackPlace", backPlace);
     reader.Element("Overtake.Looser", resources.images, looser);
     reader.Element("Overtake.Winner", resources.images, winner);
     bulgeAmplitude = TruncatePixels(kBulgePixels * static_cast<double>(resources.scaleX));

@@ -45,14 +45,8 @@ void WidgetSpeedTrap::Initialize(const ScreenInfoV01&, const DrawingResources& r
         reader.Int(kSection, "completed.laps.before.display", kDefaultLapsBeforeDisplay);
     displayDuration = reader.Int(kSection, "display.duration.second", kDefaultDisplaySeconds);
     reader.MainImage(kSection, resources.images, mainImage);
-    speed.available = reader.Available("SpeedTrap.Speed");
-    if (speed.available) {
-        reader.Text("SpeedTrap.Speed", speed.text);
-    }
-    best.available = reader.Available("SpeedTrap.Best");
-    if (best.available) {
-        reader.Text("SpeedTrap.Best", best.text);
-    }
+    reader.TextOnly("SpeedTrap.Speed", speed);
+    reader.TextOnly("SpeedTrap.Best", best);
     common.initialized = true;
 }
 

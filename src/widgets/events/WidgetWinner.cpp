@@ -41,18 +41,9 @@ void WidgetWinner::Initialize(const ScreenInfoV01&, const DrawingResources& reso
     displayDuration = reader.Int(kSection, "display.duration", kDefaultDuration);
     reader.MainImage(kSection, resources.images, image);
     identity.Read(reader, kSection, resources);
-    time.available = reader.Available("Winner.Time");
-    if (time.available) {
-        reader.Text("Winner.Time", time.text);
-    }
-    distance.available = reader.Available("Winner.Distance");
-    if (distance.available) {
-        reader.Text("Winner.Distance", distance.text);
-    }
-    maxSpeed.available = reader.Available("Winner.MaxSpeed");
-    if (maxSpeed.available) {
-        reader.Text("Winner.MaxSpeed", maxSpeed.text);
-    }
+    reader.TextOnly("Winner.Time", time);
+    reader.TextOnly("Winner.Distance", distance);
+    reader.TextOnly("Winner.MaxSpeed", maxSpeed);
     if (identityPending) {
         identity.Fill(pendingWinner, pendingWinner.place, pendingLeads);
         identityPending = false;

@@ -24,13 +24,6 @@ const char* RowSection(char (&section)[kSectionSize], const char* element, int32
     return section;
 }
 
-// Reads the row's element: "available", then its text keys when it is.
-void ReadText(const ElementReader& reader, const char* section, WidgetElement& element) {
-    element.available = reader.Available(section);
-    if (element.available) {
-        reader.Text(section, element.text);
-    }
-}
 } // namespace
 
 WidgetCompare3Driver::WidgetCompare3Driver(const char* baseFolder, const char* uiFile) {
@@ -53,18 +46,18 @@ void WidgetCompare3Driver::Initialize(const ScreenInfoV01&, const DrawingResourc
 
     char section[kSectionSize];
     for (int32_t row = 0; row < kRows; ++row) {
-        ReadText(reader, RowSection(section, "Number", row), number[row]);
-        ReadText(reader, RowSection(section, "Place", row), place[row]);
+        reader.TextOnly(RowSection(section, "Number", row), number[row]);
+        reader.TextOnly(RowSection(section, "Place", row), place[row]);
         reader.Element(RowSection(section, "Category", row), resources.images, category[row]);
         if (category[row].available) {
             configuredCategoryImageColorId[row] =
                 category[row].image.imageId != -1 ? category[row].image.colorId : -1;
             configuredCategoryTextColorId[row] = category[row].text.fontColorId;
         }
-        ReadText(reader, RowSection(section, "ClassName", row), className[row]);
-        ReadText(reader, RowSection(section, "Name", row), name[row]);
-        ReadText(reader, RowSection(section, "BestLaptime", row), bestLaptime[row]);
-        ReadText(reader, RowSection(section, "LastLaptime", row), lastLaptime[row]);
+        reader.TextOnly(RowSection(section, "ClassName", row), className[row]);
+        reader.TextOnly(RowSection(section, "Name", row), name[row]);
+        reader.TextOnly(RowSection(section, "BestLaptime", row), bestLaptime[row]);
+        reader.TextOnly(RowSection(section, "LastLaptime", row), lastLaptime[row]);
     }
     common.initialized = true;
 }

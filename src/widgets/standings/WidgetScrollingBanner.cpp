@@ -113,14 +113,8 @@ void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
         }
     }
 
-    team.available = reader.Available("Scrolling Banner.Team");
-    if (team.available) {
-        reader.Text("Scrolling Banner.Team", team.text);
-    }
-    number.available = reader.Available("Scrolling Banner.Number");
-    if (number.available) {
-        reader.Text("Scrolling Banner.Number", number.text);
-    }
+    reader.TextOnly("Scrolling Banner.Team", team);
+    reader.TextOnly("Scrolling Banner.Number", number);
 }
 
 void WidgetScrollingBanner::Update(const ScoringInfoV01& info, const ByPlaceTable&) {
