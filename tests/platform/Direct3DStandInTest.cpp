@@ -541,6 +541,28 @@ TEST_F(Direct3DStandInTest, BadFilesFailWithAnErrorAndNoTexture) {
     EXPECT_TRUE(standin::DrawLog(device).empty());
 }
 
+// JPEG bytes that once made the decoder write past its tables: Huffman counts that add up
+// past 256, from a short file and from the fuzzed console's radar command. They fail to
+// load and harm nothing (the sanitizer runs hold the second part).
+TEST_F(Direct3DStandInTest, HostileJpegBytesFailToLoad) {
+    const std::vector<uint8_t> cases[] = {
+        {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xD9, 0x00, 0xFF, 0xFF},
+        {0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xC4, 0x49, 0xDD, 0x11, 0x00, 0x00, 0xA0, 0x61, 0x00,
+         0x00, 0xD8, 0xFF, 0xFF, 0xFF, 0x98, 0xBD, 0xFD, 0xFB, 0x65, 0xFD, 0xDD, 0xA5},
+    };
+    for (const std::vector<uint8_t>& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        D3DXIMAGE_INFO info = {};
+        D3DXGetImageInfoFromFileInMemory(bytes.data(), static_cast<UINT>(bytes.size()), &info);
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            device, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+            D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
+            0, &info, nullptr, &texture)));
+        EXPECT_EQ(texture, nullptr);
+    }
+}
+
 // A PNG whose header claims the given size (the decoder does not check the header's CRC).
 std::string PngClaiming(uint32_t width, uint32_t height) {
     std::string bytes = Encode(FileKind::Png, Picture(1, 1));

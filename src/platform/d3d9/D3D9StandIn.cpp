@@ -1,5 +1,5 @@
 // The software Direct3D 9 device of the Linux build: an RGBA framebuffer, textures decoded
-// with stb_image, and ID3DXSprite drawing them through its transform.
+// with libpng, libjpeg-turbo and stb_image, and ID3DXSprite drawing them through its transform.
 
 #include "d3d9/StandInInternal.h"
 
@@ -19,8 +19,6 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
@@ -30,6 +28,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+#include "d3d9/PictureCodecs.h"
 
 namespace standin::detail {
 
@@ -226,52 +226,38 @@ D3DXIMAGE_FILEFORMAT FileFormatOf(const uint8_t* data, size_t size) {
     return D3DXIFF_TGA;
 }
 
-uint32_t ReadBig32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
-// stb_image turns down a PNG header claiming more than it would decode; the size is
-// still the picture's own, read from the IHDR chunk.
-bool ReadPngHeader(const uint8_t* data, size_t size, int& width, int& height, int& channels) {
-    constexpr size_t kHeaderEnd = 26;
-    if (size < kHeaderEnd || FileFormatOf(data, size) != D3DXIFF_PNG ||
-        std::memcmp(data + 12, "IHDR", 4) != 0) {
-        return false;
-    }
-    const uint32_t claimedWidth = ReadBig32(data + 16);
-    const uint32_t claimedHeight = ReadBig32(data + 20);
-    if (claimedWidth == 0 || claimedHeight == 0 || claimedWidth > INT_MAX ||
-        claimedHeight > INT_MAX) {
-        return false;
-    }
-    width = static_cast<int>(claimedWidth);
-    height = static_cast<int>(claimedHeight);
-    const uint8_t colorType = data[25];
-    channels = (colorType == 4 || colorType == 6) ? 4 : 3;
-    return true;
-}
-
 // The header alone: size, whether it has alpha, the file's kind.
 bool ReadPictureInfo(const uint8_t* data, size_t size, D3DXIMAGE_INFO& info) {
     if (data == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX)) {
         return false;
     }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 &&
-        !ReadPngHeader(data, size, width, height, channels)) {
+    // PNG and JPEG through their own libraries; stb_image reads only BMP and TGA.
+    PictureSize header;
+    const D3DXIMAGE_FILEFORMAT format = FileFormatOf(data, size);
+    if (format == D3DXIFF_PNG) {
+        if (!ReadPngSize(data, size, header)) {
+            return false;
+        }
+    } else if (format == D3DXIFF_JPG) {
+        if (!ReadJpegSize(data, size, header)) {
+            return false;
+        }
+    } else {
+        int channels = 0;
+        if (stbi_info_from_memory(data, static_cast<int>(size), &header.width, &header.height,
+                                  &channels) == 0) {
+            return false;
+        }
+        header.alpha = channels == 2 || channels == 4;
+    }
+    if (header.width <= 0 || header.height <= 0) {
         return false;
     }
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
-    info.Width = static_cast<UINT>(width);
-    info.Height = static_cast<UINT>(height);
+    info.Width = static_cast<UINT>(header.width);
+    info.Height = static_cast<UINT>(header.height);
     info.Depth = 1;
     info.MipLevels = 1;
-    info.Format = (channels == 2 || channels == 4) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    info.Format = header.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     info.ResourceType = D3DRTYPE_TEXTURE;
     info.ImageFileFormat = FileFormatOf(data, size);
     return true;
@@ -366,6 +352,20 @@ int SourceAtEnd(void* user) {
 bool DecodePicture(const uint8_t* data, size_t size, Picture& picture, D3DXIMAGE_INFO& info) {
     if (!ReadPictureInfo(data, size, info) || !ClaimFitsInBytes(data, size, info)) {
         return false;
+    }
+    if (info.ImageFileFormat == D3DXIFF_PNG || info.ImageFileFormat == D3DXIFF_JPG) {
+        PictureSize decodedSize;
+        const bool decoded = info.ImageFileFormat == D3DXIFF_PNG
+                                 ? DecodePng(data, size, decodedSize, picture.rgba)
+                                 : DecodeJpeg(data, size, decodedSize, picture.rgba);
+        if (!decoded || decodedSize.width != static_cast<int>(info.Width) ||
+            decodedSize.height != static_cast<int>(info.Height)) {
+            picture.rgba.clear();
+            return false;
+        }
+        picture.width = decodedSize.width;
+        picture.height = decodedSize.height;
+        return true;
     }
     ByteSource source{data, size};
     const stbi_io_callbacks callbacks = {ReadFromSource, SkipInSource, SourceAtEnd};
