@@ -279,10 +279,13 @@ private:
     void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);
-    void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle);
+    // index: the car's entry in the host's array, under which the first pass keeps the
+    // car's record and category for the second.
+    void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle,
+                          std::size_t index);
     // focusedPlace: the followed car's place once it is met.
     void ScoringSecondPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle,
-                           int32_t& focusedPlace);
+                           std::size_t index, int32_t& focusedPlace);
     void SendRanking(const ScoringInfoV01& info);
     void PollKeys();
     bool PollDigits();
@@ -299,6 +302,10 @@ private:
     DebugLog debugLog;
     // Reused for every category lookup, so a scoring update allocates nothing.
     std::string strKey;
+    // Each car's record and category as the first pass of this update found them (at most
+    // one car per place), so the second pass looks neither up again.
+    std::array<DriverInfo*, kPlaceCount> passRecords{};
+    std::array<TimingInfo*, kPlaceCount> passCategories{};
     bool shutdownDone = false;
     bool socketsStarted = false;
 };

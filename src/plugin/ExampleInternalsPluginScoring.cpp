@@ -66,13 +66,13 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
 
         for (int32_t i = 0; i < cars; ++i) {
-            ScoringFirstPass(info, info.mVehicle[i]);
+            ScoringFirstPass(info, info.mVehicle[i], static_cast<std::size_t>(i));
         }
         // The followed car's place in this update; 0 when it is not met.
         int32_t focusedPlace = 0;
         bool focusedMet = false;
         for (int32_t i = 0; i < cars; ++i) {
-            ScoringSecondPass(info, info.mVehicle[i], focusedPlace);
+            ScoringSecondPass(info, info.mVehicle[i], static_cast<std::size_t>(i), focusedPlace);
             focusedMet = focusedMet || info.mVehicle[i].mID == focusedSlotId;
         }
         // A car that left the field keeps no timing window on screen.
@@ -112,8 +112,10 @@ TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
 }
 
 void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
-                                              const VehicleScoringInfoV01& vehicle) {
+                                              const VehicleScoringInfoV01& vehicle,
+                                              std::size_t index) {
     DriverInfo& record = GetDriverInfo(vehicle);
+    passRecords[index] = &record;
     const uint8_t place = vehicle.mPlace;
     // A car without a place has no entry of byPlace to read, write or lead from.
     const bool placed = place != 0;
@@ -207,6 +209,7 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
         overallTiming->leaderSlotId = vehicle.mID;
     }
     TimingInfo& category = CategoryOf(record);
+    passCategories[index] = &category;
     if (placed && (category.leaderPlace == 0 || place < category.leaderPlace)) {
         category.leaderPlace = place;
         category.leaderSlotId = vehicle.mID;
@@ -215,9 +218,10 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
 
 void ExampleInternalsPlugin::ScoringSecondPass(const ScoringInfoV01& info,
                                                const VehicleScoringInfoV01& vehicle,
-                                               int32_t& focusedPlace) {
-    DriverInfo& record = GetDriverInfo(vehicle);
-    TimingInfo& category = CategoryOf(record);
+                                               std::size_t index, int32_t& focusedPlace) {
+    // The first pass found both; records and categories stay where they are in between.
+    DriverInfo& record = *passRecords[index];
+    TimingInfo& category = *passCategories[index];
     UpdateBestTimes(vehicle, record, *overallTiming, category);
 
     if (focusedSlotId == -1 && vehicle.mIsPlayer) {
