@@ -25,6 +25,14 @@ void JpegFail(j_common_ptr info) {
 
 void JpegQuiet(j_common_ptr) {}
 
+// A warning (data missing or past what the header says) fails the load at once, rather
+// than after the decoder has made up the rest of a picture that may claim any size.
+void JpegWarning(j_common_ptr info, int level) {
+    if (level < 0) {
+        JpegFail(info);
+    }
+}
+
 uint32_t ReadBig32(const uint8_t* bytes) {
     return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
            (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
@@ -42,6 +50,7 @@ bool ReadJpeg(const uint8_t* data, std::size_t size, PictureSize& picture,
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = JpegFail;
     errors.manager.output_message = JpegQuiet;
+    errors.manager.emit_message = JpegWarning;
     if (setjmp(errors.back) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
