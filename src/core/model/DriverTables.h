@@ -49,4 +49,13 @@ inline const TimingInfo* FindCategory(const CategoryTimingTable& table, const st
     return found != table.end() ? &found->second : nullptr;
 }
 
+// Whether the record's car leads its category in the table; key is reused for the
+// lookup. A category without an entry, or with no leader yet, has no leader.
+inline bool LeadsItsCategory(const CategoryTimingTable& table, std::string& key,
+                             const DriverInfo& record) {
+    AssignCategoryKey(key, record.categoryGroup);
+    const TimingInfo* entry = FindCategory(table, key);
+    return entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == record.slotId;
+}
+
 } // namespace orvane

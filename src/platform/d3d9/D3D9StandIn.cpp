@@ -558,27 +558,6 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     }
 }
 
-HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, LPCVOID data, UINT size,
-                                          IDirect3DTexture9** texture) {
-    using namespace standin::detail;
-    if (texture != nullptr) {
-        *texture = nullptr;
-    }
-    if (device == nullptr || data == nullptr || size == 0 || texture == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    try {
-        Picture picture;
-        D3DXIMAGE_INFO info = {};
-        if (!DecodePicture(static_cast<const uint8_t*>(data), size, picture, info)) {
-            return D3DXERR_INVALIDDATA;
-        }
-        return CreateTexture(device, std::move(picture), kMemorySource, texture);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-}
-
 // As the file load, from bytes: with no filter the picture keeps its own size (the real
 // texture's extra texels are transparent), a key with alpha turns its colour transparent.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID data, UINT size,
@@ -611,6 +590,14 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID da
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+// The Ex form with its defaults; the stand-in stretches no picture either way.
+HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, LPCVOID data, UINT size,
+                                          IDirect3DTexture9** texture) {
+    return D3DXCreateTextureFromFileInMemoryEx(
+        device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, texture);
 }
 
 HRESULT D3DXGetImageInfoFromFileA(LPCSTR file, D3DXIMAGE_INFO* info) {

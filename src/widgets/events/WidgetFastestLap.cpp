@@ -65,11 +65,7 @@ void WidgetFastestLap::Update(const ScoringInfoV01& scoring,
 void WidgetFastestLap::Start(const DriverInfo& head, double now,
                              const CategoryTimingTable& categories) {
     displayStart = now;
-    AssignCategoryKey(categoryKey, head.categoryGroup);
-    // A category without an entry has no leader.
-    const TimingInfo* entry = FindCategory(categories, categoryKey);
-    const bool leads =
-        entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == head.slotId;
+    const bool leads = LeadsItsCategory(categories, categoryKey, head);
     identity.Fill(head, head.place, leads);
     CopyText(laptimeText, FormatTime(head.bestLap, false, false, true, true).c_str());
     displaying = true;

@@ -57,11 +57,7 @@ void WidgetWinner::OnWinner(const ScoringInfoV01& scoring, const DriverInfo& win
         return;
     }
     displayStart = scoring.mCurrentET;
-    AssignCategoryKey(categoryKey, winner.categoryGroup);
-    // A category without an entry has no leader.
-    const TimingInfo* entry = FindCategory(categories, categoryKey);
-    const bool leads =
-        entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == winner.slotId;
+    const bool leads = LeadsItsCategory(categories, categoryKey, winner);
     if (common.initialized) {
         identity.Fill(winner, winner.place, leads);
     } else {
