@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "console/ConsoleDatagrams.h"
 #include "plugin/CallbackGuard.h"
@@ -36,6 +38,13 @@ int32_t CarsToProcess(const ScoringInfoV01& info) {
 bool Spinning(const VehicleScoringInfoV01& vehicle) {
     const double sideways = std::fabs(vehicle.mLocalVel.x);
     return sideways > kSpinSidewaysSpeed && sideways > std::fabs(vehicle.mLocalVel.z);
+}
+
+// The earlier drivers' stops plus this driver's, held at the largest count instead of
+// wrapping however many driver changes the car sees.
+int32_t CarPitStops(int16_t hostCount, int32_t offset) {
+    const int64_t total = int64_t{hostCount} + offset;
+    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 bool OffTrack(const VehicleScoringInfoV01& vehicle) {
@@ -202,7 +211,7 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
     record.estimatedLapTime = vehicle.mEstimatedLapTime;
     record.lapStartET = vehicle.mLapStartET;
     record.lastLap = vehicle.mLastLapTime;
-    record.pitStops = vehicle.mNumPitstops + record.pitStopOffset;
+    record.pitStops = CarPitStops(vehicle.mNumPitstops, record.pitStopOffset);
 
     if (place == 1) {
         overallTiming->leaderPlace = 1;

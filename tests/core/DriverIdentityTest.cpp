@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -546,6 +547,32 @@ TEST_F(DriverMapping, DriverChangeWithoutReinitCarriesTheCarOver) {
     plugin->UpdateScoring(script.Time(300.0).Info());
     EXPECT_EQ(after.pitStopOffset, 3);
     EXPECT_EQ(after.pitStops, 3);
+}
+
+// Two drivers swapping in one car with re-initialisation off add the car's stops to the
+// offset at every change: the sum wrapped to a negative count after enough changes.
+TEST_F(DriverMapping, PitStopTotalHoldsAtTheLargestCountInsteadOfWrapping) {
+    Load(nullptr, nullptr, nullptr, "[Main]\nReinit.AllInfo.On.DriverName.Changed=0\n");
+    ScoringScript script;
+    script.Car(5, "Anna Berg").PitStops(3);
+    plugin->UpdateScoring(script.Time(10.0).Info());
+    DriverInfo& record = plugin->driverInfoTable.at(5);
+    // Where tens of thousands of changes with the host's largest count take the offset.
+    record.pitStopOffset = INT32_MAX - 10;
+
+    const char* const drivers[] = {"Bert Olsen", "Anna Berg", "Bert Olsen"};
+    double time = 20.0;
+    for (const char* driver : drivers) {
+        script.Car(5, driver).PitStops(INT16_MAX);
+        plugin->UpdateScoring(script.Time(time).Info());
+        time += 10.0;
+        EXPECT_EQ(record.pitStops, INT32_MAX) << driver;
+        EXPECT_GE(record.pitStopOffset, INT32_MAX - 10) << driver;
+    }
+    // A count the host lowers again is still the offset plus it.
+    script.Car(5, "Bert Olsen").PitStops(-5);
+    plugin->UpdateScoring(script.Time(time).Info());
+    EXPECT_EQ(record.pitStops, INT32_MAX - 5);
 }
 
 TEST_F(DriverMapping, DebugBlockListsTheHostAndTheResolvedIdentity) {
