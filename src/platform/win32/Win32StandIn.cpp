@@ -52,7 +52,9 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
         static_cast<uint64_t>(status.st_size) <= kMaxProfileFileBytes) {
         contents.emplace();
-        char chunk[4096];
+        // Sized once: a file read for each profile call is the stand-in's main cost.
+        contents->reserve(static_cast<std::size_t>(status.st_size));
+        char chunk[16384];
         for (;;) {
             const ssize_t count = ::read(file, chunk, sizeof chunk);
             if (count < 0 && errno == EINTR) {
