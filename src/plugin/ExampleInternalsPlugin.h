@@ -160,9 +160,12 @@ public:
     char vehicleNameMapFile[kFileSize] = {};
     bool debugMode = false;
     bool reinitOnDriverNameChange = true;
-    // The mapping sections that new drivers share (a vehicle's, a class's, the default),
-    // each read once while shared: during one scoring update's first pass only.
-    ProfileSectionCache mappingSections;
+    // A new driver's own mapping section, and those that new drivers share (a vehicle's, a
+    // class's, the default), each read once while shared: during one scoring update's first
+    // pass only. Apart, so that the drivers' and vehicles' own never push a class out.
+    ProfileSection driverMapSection;
+    ProfileSectionCache vehicleNameMapSections;
+    ProfileSectionCache vehicleClassMapSections;
     bool mappingSectionsShared = false;
 
     // Keyboard. The keys are read through these two, so that tests can put a table of

@@ -73,25 +73,25 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
                                              DriverInfo& record) {
     // Outside a scoring update's first pass, each identity reads the files as they are.
     if (!mappingSectionsShared) {
-        mappingSections.Clear();
+        vehicleNameMapSections.Clear();
+        vehicleClassMapSections.Clear();
     }
     const HostTexts host(vehicle);
     CopyText(record.accountName, host.driverName);
 
     char driverSection[sizeof host.driverName];
     DriverSection(host.driverName, driverSection, sizeof driverSection);
-    // Each key asks the cache again: an answer stays valid only until the next.
-    const auto drivers = [&]() -> const ProfileSection& {
-        return mappingSections.Get(driverMapFile, driverSection);
-    };
+    driverMapSection.Read(driverMapFile, driverSection);
+    const ProfileSection& drivers = driverMapSection;
+    // Each key asks its cache again: an answer stays valid only until the next.
     const auto vehicles = [&]() -> const ProfileSection& {
-        return mappingSections.Get(vehicleNameMapFile, host.vehicleName);
+        return vehicleNameMapSections.Get(vehicleNameMapFile, host.vehicleName);
     };
     const auto classes = [&](const char* section) -> const ProfileSection& {
-        return mappingSections.Get(vehicleClassMapFile, section);
+        return vehicleClassMapSections.Get(vehicleClassMapFile, section);
     };
 
-    ReadInto(record.carNumber, drivers(), "number", "", 5);
+    ReadInto(record.carNumber, drivers, "number", "", 5);
     if (record.carNumber[0] == '\0') {
         ReadInto(record.carNumber, vehicles(), "vehicle.number", "", 5);
     }
@@ -99,10 +99,10 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
         CarNumberFromVehicleName(host.vehicleName, record.carNumber);
     }
 
-    ReadInto(record.team, drivers(), "team", host.pitGroup, 32);
-    ReadInto(record.displayName, drivers(), "name", host.driverName, 32);
-    record.avatarId = IndexOfFileId(drivers().Int("avatar.id", 0));
-    ReadInto(record.threeLetterCode, drivers(), "threeLetterCode", "", 4);
+    ReadInto(record.team, drivers, "team", host.pitGroup, 32);
+    ReadInto(record.displayName, drivers, "name", host.driverName, 32);
+    record.avatarId = IndexOfFileId(drivers.Int("avatar.id", 0));
+    ReadInto(record.threeLetterCode, drivers, "threeLetterCode", "", 4);
     if (record.threeLetterCode[0] == '\0') {
         ThreeLetterCodeFromName(record.displayName, record.threeLetterCode);
     }

@@ -66,7 +66,8 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         }
 
         // The mapping files as they are now, each section that new drivers share read once.
-        mappingSections.Clear();
+        vehicleNameMapSections.Clear();
+        vehicleClassMapSections.Clear();
         mappingSectionsShared = true;
         for (int32_t i = 0; i < cars; ++i) {
             ScoringFirstPass(info, info.mVehicle[i], static_cast<std::size_t>(i));

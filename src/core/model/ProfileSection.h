@@ -10,7 +10,7 @@ namespace orvane {
 
 class ProfileSection {
 public:
-    static constexpr std::size_t kTextSize = 4096;
+    static constexpr std::size_t kTextSize = 2048;
     // The longest section name held (after its blanks are trimmed), terminator included.
     static constexpr std::size_t kNameSize = 128;
 
