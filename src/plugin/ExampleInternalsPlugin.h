@@ -17,6 +17,7 @@
 #include "core/log/DebugLog.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
+#include "core/model/ProfileSectionCache.h"
 #include "core/model/TimingInfo.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/WidgetProfile.h"
@@ -159,6 +160,13 @@ public:
     char vehicleNameMapFile[kFileSize] = {};
     bool debugMode = false;
     bool reinitOnDriverNameChange = true;
+    // A new driver's own mapping section, and those that new drivers share (a vehicle's, a
+    // class's, the default), each read once while shared: during one scoring update's first
+    // pass only. Apart, so that the drivers' and vehicles' own never push a class out.
+    ProfileSection driverMapSection;
+    ProfileSectionCache vehicleNameMapSections;
+    ProfileSectionCache vehicleClassMapSections;
+    bool mappingSectionsShared = false;
 
     // Keyboard. The keys are read through these two, so that tests can put a table of
     // keys in place of the system's keyboard (the Windows tests cannot press real keys).
@@ -275,7 +283,7 @@ private:
     void SendToConsole(const uint8_t* bytes, std::size_t size);
     void ApplyDisplayOption(uint8_t option, int8_t value);
     void ApplyWidgetVisible(uint8_t widgetNumber, uint8_t visible);
-    void ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record) const;
+    void ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record);
     void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);

@@ -4,6 +4,7 @@
 #include "core/model/BoundedText.h"
 #include "core/model/DriverIdentity.h"
 #include "core/model/ProfileFile.h"
+#include "core/model/ProfileSection.h"
 #include "plugin/ExampleInternalsPlugin.h"
 
 namespace orvane {
@@ -26,11 +27,11 @@ struct HostTexts {
     char pitGroup[sizeof VehicleScoringInfoV01::mPitGroup + 1];
 };
 
-// A text key of a mapping file into a field, read at most to limit - 1 characters.
+// A text key of a mapping section into a field, read at most to limit - 1 characters.
 template <std::size_t N>
-void ReadInto(char (&field)[N], const char* file, const char* section, const char* key,
+void ReadInto(char (&field)[N], const ProfileSection& section, const char* key,
               const char* defaultValue, std::size_t limit) {
-    ReadProfileString(file, section, key, defaultValue, field, limit < N ? limit : N);
+    section.String(key, defaultValue, field, limit < N ? limit : N);
 }
 
 } // namespace
@@ -69,57 +70,66 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
 }
 
 void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicle,
-                                             DriverInfo& record) const {
+                                             DriverInfo& record) {
+    // Outside a scoring update's first pass, each identity reads the files as they are.
+    if (!mappingSectionsShared) {
+        vehicleNameMapSections.Clear();
+        vehicleClassMapSections.Clear();
+    }
     const HostTexts host(vehicle);
     CopyText(record.accountName, host.driverName);
 
     char driverSection[sizeof host.driverName];
     DriverSection(host.driverName, driverSection, sizeof driverSection);
+    driverMapSection.Read(driverMapFile, driverSection);
+    const ProfileSection& drivers = driverMapSection;
+    // Each key asks its cache again: an answer stays valid only until the next.
+    const auto vehicles = [&]() -> const ProfileSection& {
+        return vehicleNameMapSections.Get(vehicleNameMapFile, host.vehicleName);
+    };
+    const auto classes = [&](const char* section) -> const ProfileSection& {
+        return vehicleClassMapSections.Get(vehicleClassMapFile, section);
+    };
 
-    ReadInto(record.carNumber, driverMapFile, driverSection, "number", "", 5);
+    ReadInto(record.carNumber, drivers, "number", "", 5);
     if (record.carNumber[0] == '\0') {
-        ReadInto(record.carNumber, vehicleNameMapFile, host.vehicleName, "vehicle.number", "", 5);
+        ReadInto(record.carNumber, vehicles(), "vehicle.number", "", 5);
     }
     if (record.carNumber[0] == '\0') {
         CarNumberFromVehicleName(host.vehicleName, record.carNumber);
     }
 
-    ReadInto(record.team, driverMapFile, driverSection, "team", host.pitGroup, 32);
-    ReadInto(record.displayName, driverMapFile, driverSection, "name", host.driverName, 32);
-    record.avatarId = IndexOfFileId(ReadProfileInt(driverMapFile, driverSection, "avatar.id", 0));
-    ReadInto(record.threeLetterCode, driverMapFile, driverSection, "threeLetterCode", "", 4);
+    ReadInto(record.team, drivers, "team", host.pitGroup, 32);
+    ReadInto(record.displayName, drivers, "name", host.driverName, 32);
+    record.avatarId = IndexOfFileId(drivers.Int("avatar.id", 0));
+    ReadInto(record.threeLetterCode, drivers, "threeLetterCode", "", 4);
     if (record.threeLetterCode[0] == '\0') {
         ThreeLetterCodeFromName(record.displayName, record.threeLetterCode);
     }
 
     char classSection[31];
-    ReadInto(classSection, vehicleNameMapFile, host.vehicleName, "vehicleClass.section",
-             host.vehicleClass, 31);
+    ReadInto(classSection, vehicles(), "vehicleClass.section", host.vehicleClass, 31);
 
-    ReadInto(record.categoryName, vehicleClassMapFile, classSection, "category.name", "", 32);
+    ReadInto(record.categoryName, classes(classSection), "category.name", "", 32);
     const char* categorySection = classSection;
     if (record.categoryName[0] == '\0') {
         categorySection = kDefaultClassSection;
-        ReadInto(record.categoryName, vehicleClassMapFile, categorySection, "category.name",
-                 classSection, 32);
+        ReadInto(record.categoryName, classes(categorySection), "category.name", classSection, 32);
     }
-    ReadInto(record.categoryGroup, vehicleClassMapFile, categorySection, "category.group",
-             record.categoryName, 32);
-    record.categoryTextColorId = IndexOfFileId(
-        ReadProfileInt(vehicleClassMapFile, categorySection, "category.text.color.id", 0));
-    record.categoryImageColorId = IndexOfFileId(
-        ReadProfileInt(vehicleClassMapFile, categorySection, "category.image.color.id", 0));
+    ReadInto(record.categoryGroup, classes(categorySection), "category.group", record.categoryName,
+             32);
+    record.categoryTextColorId =
+        IndexOfFileId(classes(categorySection).Int("category.text.color.id", 0));
+    record.categoryImageColorId =
+        IndexOfFileId(classes(categorySection).Int("category.image.color.id", 0));
 
-    record.classLogoId =
-        IndexOfFileId(ReadProfileInt(vehicleClassMapFile, classSection, "class.logo.id", 0));
+    record.classLogoId = IndexOfFileId(classes(classSection).Int("class.logo.id", 0));
     if (record.classLogoId == -1) {
-        record.classLogoId = IndexOfFileId(
-            ReadProfileInt(vehicleClassMapFile, kDefaultClassSection, "class.logo.id", 0));
+        record.classLogoId = IndexOfFileId(classes(kDefaultClassSection).Int("class.logo.id", 0));
     }
-    ReadInto(record.className, vehicleClassMapFile, classSection, "classname", classSection, 31);
+    ReadInto(record.className, classes(classSection), "classname", classSection, 31);
     if (record.className[0] == '\0') {
-        ReadInto(record.className, vehicleClassMapFile, kDefaultClassSection, "classname",
-                 classSection, 31);
+        ReadInto(record.className, classes(kDefaultClassSection), "classname", classSection, 31);
     }
 }
 

@@ -74,9 +74,14 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             entry.second.leaderSlotId = -1;
         }
 
+        // The mapping files as they are now, each section that new drivers share read once.
+        vehicleNameMapSections.Clear();
+        vehicleClassMapSections.Clear();
+        mappingSectionsShared = true;
         for (int32_t i = 0; i < cars; ++i) {
             ScoringFirstPass(info, info.mVehicle[i], static_cast<std::size_t>(i));
         }
+        mappingSectionsShared = false;
         // The followed car's place in this update; 0 when it is not met.
         int32_t focusedPlace = 0;
         bool focusedMet = false;

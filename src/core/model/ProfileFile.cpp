@@ -3,12 +3,16 @@
 #include "core/model/BoundedText.h"
 #include "win32/Win32.h"
 
+#include <atomic>
+
 namespace orvane {
 
 namespace {
 bool IsUsable(const char* file) {
     return file != nullptr && file[0] != '\0';
 }
+
+std::atomic<std::size_t> systemReads{0};
 } // namespace
 
 int32_t ReadProfileInt(const char* file, const char* section, const char* key,
@@ -16,6 +20,7 @@ int32_t ReadProfileInt(const char* file, const char* section, const char* key,
     if (!IsUsable(file)) {
         return defaultValue;
     }
+    systemReads.fetch_add(1, std::memory_order_relaxed);
     // The call answers unsigned; a negative value comes back as its two's complement.
     return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, file));
 }
@@ -32,11 +37,34 @@ std::size_t ReadProfileString(const char* file, const char* section, const char*
     if (!IsUsable(file)) {
         return CopyText(buffer, size, defaultValue);
     }
+    systemReads.fetch_add(1, std::memory_order_relaxed);
     const DWORD read =
         GetPrivateProfileStringA(section, key, defaultValue != nullptr ? defaultValue : "", buffer,
                                  static_cast<DWORD>(size), file);
     buffer[size - 1] = '\0';
     return read;
+}
+
+std::size_t ReadProfileSection(const char* file, const char* section, char* buffer,
+                               std::size_t size) {
+    if (buffer == nullptr || size < 2) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    buffer[1] = '\0';
+    if (!IsUsable(file) || section == nullptr) {
+        return 0;
+    }
+    systemReads.fetch_add(1, std::memory_order_relaxed);
+    const DWORD read = GetPrivateProfileSectionA(section, buffer, static_cast<DWORD>(size), file);
+    // Two terminators whatever the answer, so a walk of the list always ends.
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return read < size - 1 ? read : size - 2;
+}
+
+std::size_t ProfileReadCount() {
+    return systemReads.load(std::memory_order_relaxed);
 }
 
 } // namespace orvane

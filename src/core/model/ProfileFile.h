@@ -19,4 +19,14 @@ int32_t IndexOfFileId(int32_t fileId);
 std::size_t ReadProfileString(const char* file, const char* section, const char* key,
                               const char* defaultValue, char* buffer, std::size_t size);
 
+// The lines of the section ("key=value\0key=value\0\0") in one call; the count of
+// characters written before the last terminator. A count of size - 2 or more may be a
+// list cut to the buffer. A missing file or section gives an empty list.
+std::size_t ReadProfileSection(const char* file, const char* section, char* buffer,
+                               std::size_t size);
+
+// How many reads the calls above have asked of the system so far (each a file opened and
+// parsed): what a first update costs, the same on both builds.
+std::size_t ProfileReadCount();
+
 } // namespace orvane

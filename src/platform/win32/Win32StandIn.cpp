@@ -1,6 +1,7 @@
 // The Win32 subset on Linux: profile reads, keyboard state, focus and Sleep, behaving as
 // the system's own calls do so that both builds read the same settings the same way.
 
+#include "win32/ProfileText.h"
 #include "win32/StandInInput.h"
 #include "win32/Win32.h"
 
@@ -26,8 +27,6 @@
 namespace {
 
 using platform::EqualsIgnoringCase;
-using platform::IsBlank;
-using platform::LowerAscii;
 using platform::Trim;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -37,15 +36,6 @@ constexpr SHORT kKeyDownBit = static_cast<SHORT>(0x8000);
 // Far above any settings file; a larger file reads as missing rather than as a part of
 // itself, whose last line could be cut in the middle of a value.
 constexpr std::size_t kMaxProfileFileBytes = 16u * 1024u * 1024u;
-
-// As the system's read treats a default: trailing spaces go (tabs stay), but never its
-// first character, so a default of spaces only keeps one.
-std::string_view WithoutTrailingSpaces(std::string_view text) {
-    while (text.size() > 1 && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The whole file, read afresh on every call: the system's reads see later edits too. Only
 // a regular file is read: a device, a FIFO or a folder reads as missing, as does a file
@@ -62,7 +52,9 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
         static_cast<uint64_t>(status.st_size) <= kMaxProfileFileBytes) {
         contents.emplace();
-        char chunk[4096];
+        // Sized once: a file read for each profile call is the stand-in's main cost.
+        contents->reserve(static_cast<std::size_t>(status.st_size));
+        char chunk[16384];
         for (;;) {
             const ssize_t count = ::read(file, chunk, sizeof chunk);
             if (count < 0 && errno == EINTR) {
@@ -87,32 +79,19 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
     return contents;
 }
 
-// A value in a matching pair of quotes loses them; that is how a value keeps its blanks.
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-// The value of the first such key in the first such section, or nothing when the file,
-// the section or the key is missing.
-std::optional<std::string> FindValue(const char* section, const char* key, const char* fileName) {
-    if (section == nullptr || key == nullptr || fileName == nullptr) {
-        return std::nullopt;
-    }
+// Calls visit(line) for each line of the first section of that name (blanks around each
+// line removed; blank lines and comments left out) until visit answers false. The name is
+// compared as given: the section read, unlike the key reads, does not trim it.
+template <typename Visit>
+void VisitSection(const char* fileName, std::string_view wantedSection, Visit visit) {
     const std::optional<std::string> contents = ReadWholeFile(fileName);
     if (!contents) {
-        return std::nullopt;
+        return;
     }
     std::string_view rest = *contents;
     if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         rest.remove_prefix(kByteOrderMark.size());
     }
-    const std::string_view wantedSection = Trim(section);
-    const std::string_view wantedKey = Trim(key);
-
     bool inWantedSection = false;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -127,57 +106,36 @@ std::optional<std::string> FindValue(const char* section, const char* key, const
             }
             if (inWantedSection) {
                 // A repeated section is never searched: the first one is the only one.
-                return std::nullopt;
+                return;
             }
             inWantedSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), wantedSection);
             continue;
         }
-        if (!inWantedSection || line.empty() || line.front() == ';') {
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view name = Trim(line.substr(0, equals));
-        if (!name.empty() && EqualsIgnoringCase(name, wantedKey)) {
-            return std::string(Unquote(Trim(line.substr(equals + 1))));
+        if (inWantedSection && !line.empty() && line.front() != ';' && !visit(line)) {
+            return;
         }
     }
-    return std::nullopt;
 }
 
-// Optional blanks, optional sign, decimal or 0x-hexadecimal digits up to the first one
-// that does not fit; arithmetic in 32 unsigned bits, so long numbers wrap.
-UINT ParseProfileNumber(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) {
-        ++at;
+// The value of the first such key in the first such section, or nothing when the file,
+// the section or the key is missing, or when the key's first line has no '='.
+std::optional<std::string> FindValue(const char* section, const char* key, const char* fileName) {
+    if (section == nullptr || key == nullptr || fileName == nullptr) {
+        return std::nullopt;
     }
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    uint32_t base = 10;
-    if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
-        base = 16;
-        at += 2;
-    }
-    uint32_t result = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<uint32_t>(c - '0');
-        } else if (base == 16 && LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
-            digit = static_cast<uint32_t>(LowerAscii(c) - 'a' + 10);
-        } else {
-            break;
+    const std::string_view wantedKey = Trim(key);
+    std::optional<std::string> value;
+    VisitSection(fileName, Trim(section), [&](std::string_view line) {
+        const platform::ProfileLine parts = platform::SplitProfileLine(line);
+        if (parts.key.empty() || !EqualsIgnoringCase(parts.key, wantedKey)) {
+            return true;
         }
-        result = result * base + digit;
-    }
-    return negative ? 0u - result : result;
+        if (parts.hasValue) {
+            value.emplace(parts.value);
+        }
+        return false;
+    });
+    return value;
 }
 
 std::array<std::atomic<bool>, kLastKeyCode + 1> keysDown{};
@@ -194,7 +152,7 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     if (!value || value->empty()) {
         return static_cast<UINT>(defaultValue);
     }
-    return ParseProfileNumber(*value);
+    return platform::ParseProfileNumber(*value);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
@@ -210,11 +168,47 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     const std::optional<std::string> value = FindValue(section, key, fileName);
     const std::string_view text =
         value ? std::string_view(*value)
-              : WithoutTrailingSpaces(defaultValue != nullptr ? defaultValue : "");
+              : platform::WithoutTrailingSpaces(defaultValue != nullptr ? defaultValue : "");
     const std::size_t count = text.size() < size ? text.size() : size - 1;
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
     return static_cast<DWORD>(count);
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    if (section == nullptr || fileName == nullptr || size < 2) {
+        return 0;
+    }
+    // "key=value\0key=value\0\0", lines as they stand in the file. A list that does not fit
+    // is cut, ends in two terminators and answers size - 2.
+    DWORD used = 0;
+    bool cut = false;
+    VisitSection(fileName, section, [&](std::string_view line) {
+        for (const char c : line) {
+            if (used + 2 >= size) {
+                cut = true;
+                return false;
+            }
+            buffer[used++] = c;
+        }
+        if (used + 2 >= size) {
+            cut = true;
+            return false;
+        }
+        buffer[used++] = '\0';
+        return true;
+    });
+    if (cut) {
+        buffer[size - 2] = '\0';
+        buffer[size - 1] = '\0';
+        return size - 2;
+    }
+    buffer[used] = '\0';
+    return used;
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {

@@ -1,0 +1,296 @@
+// A section read whole and then looked up must give exactly what the key-by-key reads
+// give, for every key a driver's identity reads. Runs against the Linux stand-in and, in
+// the Windows build under Wine, against the system's own calls.
+
+#include "core/model/ProfileSection.h"
+#include "core/model/ProfileFile.h"
+#include "core/model/ProfileSectionCache.h"
+#include "win32/Win32.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using orvane::ProfileSection;
+
+struct TextKey {
+    const char* key;
+    const char* defaultValue;
+    std::size_t size; // the field's limit
+};
+
+// The keys and fields of a driver's identity, with defaults as the host's texts give them
+// (trailing spaces included, which the reads remove).
+const TextKey kTextKeys[] = {
+    {"number", "", 5},
+    {"vehicle.number", "", 5},
+    {"team", "Halden Motorsport  ", 32},
+    {"name", "Lena Marsh ", 32},
+    {"threeLetterCode", "", 4},
+    {"vehicleClass.section", "GT3 ", 31},
+    {"category.name", "", 32},
+    {"category.group", "GT3 Pro", 32},
+    {"classname", "GT3", 31},
+};
+const char* const kIntKeys[] = {"avatar.id", "category.text.color.id", "category.image.color.id",
+                                "class.logo.id"};
+constexpr int32_t kIntDefault = 0;
+
+const std::string kLong40(40, 'L');
+
+// Every trap of the INI rules in one file. (A quoted value is never exactly as long as
+// its field: Wine's own read then drops its last character, which Windows documents not.)
+std::string TrickyFile() {
+    std::string big = "[Big]\n";
+    for (int i = 0; big.size() < 3 * ProfileSection::kTextSize; ++i) {
+        big += "filler" + std::to_string(i) + "=a value that fills the section\n";
+    }
+    big += "team=Big Team\navatar.id=9\nNUMBER=77\n";
+    return "; mapping with every trap\n"
+           "[Driver One]\n"
+           "NUMBER = 44 \n"
+           " team=\"  Spaced Team  \"\n"
+           "name='Quoted'\n"
+           "avatar.id=12abc\n"
+           "threeLetterCode\n"
+           "threeLetterCode=XYZ\n"
+           "category.name=\n"
+           "category.name=Second\n"
+           ";category.group=Commented\n"
+           "classname=" +
+           kLong40 +
+           "\n"
+           "category.text.color.id=-7\n"
+           "category.image.color.id=4294967297\n"
+           "class.logo.id=  +15\n"
+           "vehicle.number=\"12\"x\n"
+           "vehicleClass.section=\"GT3'\n"
+           "\n"
+           "[driver one]\n"
+           "category.group=Never\n"
+           "[  Odd Case Section\t]\n"
+           "Category.Group=Found\n"
+           "avatar.id=0x1F\n"
+           "category.text.color.id=0b101\n"
+           "category.image.color.id=000000000000000000000000000000000012\n"
+           "class.logo.id=\"  8\"\n"
+           "number=123456\n"
+           "team=''\n"
+           "name=\"\"\"\n"
+           "[Empty Section]\n"
+           "[Numbers]\n"
+           "avatar.id=-2147483648\n"
+           "category.text.color.id=zz\n"
+           "category.image.color.id=- 5\n"
+           "class.logo.id=0XfF\n"
+           "threeLetterCode=abcdef\n" +
+           big + "[**DEFAULT**]\r\ncategory.name=Other\r\nclass.logo.id=3\r\n";
+}
+
+const char* const kSections[] = {"Driver One",    "DRIVER ONE", "  odd case section ",
+                                 "Empty Section", "Numbers",    "Big",
+                                 "**DEFAULT**",   "Missing",    "driver"};
+
+class ProfileSectionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("Orvane/map.ini", TrickyFile());
+        file = folder.Path() + "\\Orvane\\map.ini";
+    }
+
+    std::string Text(const ProfileSection& section, const TextKey& key) const {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        section.String(key.key, key.defaultValue, buffer, key.size);
+        return std::string(buffer);
+    }
+
+    TempFolder folder;
+    std::string file;
+};
+
+TEST_F(ProfileSectionTest, EveryKeyReadsAsTheKeyByKeyRead) {
+    ProfileSection section;
+    for (const char* name : kSections) {
+        section.Read(file.c_str(), name);
+        for (const TextKey& key : kTextKeys) {
+            char expected[64];
+            std::memset(expected, '#', sizeof expected);
+            orvane::ReadProfileString(file.c_str(), name, key.key, key.defaultValue, expected,
+                                      key.size);
+            EXPECT_EQ(Text(section, key), std::string(expected)) << "[" << name << "] " << key.key;
+        }
+        for (const char* key : kIntKeys) {
+            EXPECT_EQ(section.Int(key, kIntDefault),
+                      orvane::ReadProfileInt(file.c_str(), name, key, kIntDefault))
+                << "[" << name << "] " << key;
+        }
+    }
+}
+
+// The values themselves, the same on both builds.
+TEST_F(ProfileSectionTest, TrickyValuesAsTheRulesGiveThem) {
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* text; // null: an integer key
+        int32_t number;
+    };
+    const std::string long30 = kLong40.substr(0, 30);
+    const Row rows[] = {
+        {"Driver One", "number", "44", 0},
+        {"DRIVER ONE", "number", "44", 0},
+        {"Driver One", "team", "  Spaced Team  ", 0},
+        {"Driver One", "name", "Quoted", 0},
+        {"Driver One", "avatar.id", nullptr, 12},
+        // A key's first line without '=' hides the later one.
+        {"Driver One", "threeLetterCode", "", 0},
+        // The first of two keys counts, even when empty.
+        {"Driver One", "category.name", "", 0},
+        {"Driver One", "category.group", "GT3 Pro", 0},
+        {"Driver One", "classname", long30.c_str(), 0},
+        {"Driver One", "category.text.color.id", nullptr, -7},
+        {"Driver One", "category.image.color.id", nullptr, 1},
+        {"Driver One", "class.logo.id", nullptr, 15},
+        {"Driver One", "vehicle.number", "\"12\"", 0},
+        {"Driver One", "vehicleClass.section", "\"GT3'", 0},
+        {"  odd case section ", "category.group", "Found", 0},
+        {"  odd case section ", "avatar.id", nullptr, 31},
+        {"  odd case section ", "category.text.color.id", nullptr, 5},
+        // The number's text is read to 29 characters: zeros only.
+        {"  odd case section ", "category.image.color.id", nullptr, 0},
+        {"  odd case section ", "class.logo.id", nullptr, 8},
+        {"  odd case section ", "number", "1234", 0},
+        {"  odd case section ", "team", "", 0},
+        {"  odd case section ", "name", "\"", 0},
+        {"Numbers", "avatar.id", nullptr, INT32_MIN},
+        {"Numbers", "category.text.color.id", nullptr, 0},
+        {"Numbers", "category.image.color.id", nullptr, 0},
+        {"Numbers", "class.logo.id", nullptr, 0},
+        {"Numbers", "threeLetterCode", "abc", 0},
+        {"Big", "team", "Big Team", 0},
+        {"Big", "avatar.id", nullptr, 9},
+        {"Big", "number", "77", 0},
+        {"**DEFAULT**", "class.logo.id", nullptr, 3},
+        {"Empty Section", "team", "Halden Motorsport", 0},
+        {"Missing", "name", "Lena Marsh", 0},
+        {"Missing", "class.logo.id", nullptr, kIntDefault},
+        {"driver", "vehicleClass.section", "GT3", 0},
+    };
+    ProfileSection section;
+    for (const Row& row : rows) {
+        section.Read(file.c_str(), row.section);
+        if (row.text == nullptr) {
+            EXPECT_EQ(section.Int(row.key, kIntDefault), row.number)
+                << "[" << row.section << "] " << row.key;
+            continue;
+        }
+        const TextKey* key = nullptr;
+        for (const TextKey& candidate : kTextKeys) {
+            key = std::strcmp(candidate.key, row.key) == 0 ? &candidate : key;
+        }
+        ASSERT_NE(key, nullptr) << row.key;
+        EXPECT_EQ(Text(section, *key), std::string(row.text))
+            << "[" << row.section << "] " << row.key;
+    }
+}
+
+TEST_F(ProfileSectionTest, MissingFileGivesTheDefaultsWithoutAnyRead) {
+    ProfileSection section;
+    const std::size_t before = orvane::ProfileReadCount();
+    section.Read("", "Driver One");
+    char buffer[32];
+    EXPECT_EQ(section.String("name", "Lena ", buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "Lena ") << "as ReadProfileString without a file";
+    EXPECT_EQ(section.Int("avatar.id", 4), 4);
+    EXPECT_EQ(orvane::ProfileReadCount(), before);
+
+    const std::string absent = folder.Path() + "\\Orvane\\absent.ini";
+    section.Read(absent.c_str(), "Driver One");
+    EXPECT_EQ(section.String("name", "Lena ", buffer, sizeof buffer), 4u);
+    EXPECT_STREQ(buffer, "Lena");
+    EXPECT_EQ(section.Int("avatar.id", 4), 4);
+}
+
+// The cache holds a section until it is cleared: an edit in between is seen only then.
+TEST_F(ProfileSectionTest, CacheReadsEachSectionOnceUntilCleared) {
+    orvane::ProfileSectionCache cache;
+    const char* path = file.c_str();
+    const std::size_t before = orvane::ProfileReadCount();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache.Get(path, "Driver One").Int("avatar.id", 0), 12);
+        EXPECT_EQ(cache.Get(path, "**DEFAULT**").Int("class.logo.id", 0), 3);
+    }
+    EXPECT_EQ(orvane::ProfileReadCount() - before, 2u);
+
+    folder.Write("Orvane/map.ini", "[Driver One]\navatar.id=5\n");
+    EXPECT_EQ(cache.Get(path, "Driver One").Int("avatar.id", 0), 12);
+    cache.Clear();
+    EXPECT_EQ(cache.Get(path, "Driver One").Int("avatar.id", 0), 5);
+    EXPECT_EQ(cache.Get(path, "**DEFAULT**").Int("class.logo.id", 0), 0);
+
+    // More sections than it holds: the oldest go, and every answer stays right.
+    folder.Write("Orvane/map.ini", TrickyFile());
+    cache.Clear();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : kSections) {
+            char expected[32];
+            orvane::ReadProfileString(path, name, "team", "none", expected, sizeof expected);
+            char actual[32];
+            cache.Get(path, name).String("team", "none", actual, sizeof actual);
+            EXPECT_STREQ(actual, expected) << name;
+        }
+    }
+}
+
+std::string List(const char* buffer, std::size_t count) {
+    std::string list(buffer, count);
+    for (char& c : list) {
+        c = c == '\0' ? '|' : c;
+    }
+    return list;
+}
+
+// The system's section read itself, as the lookups above take it.
+TEST(ProfileSectionReadTest, ListsTheLinesOfTheFirstSection) {
+    TempFolder folder;
+    folder.Write("Orvane/s.ini",
+                 "[Other]\nx=1\n[ S ]\r\nk1=v1\r\n; note\r\n\r\nflag\r\nk2=\"q\"\r\n"
+                 "[s]\r\nk3=never\r\n");
+    const std::string file = folder.Path() + "\\Orvane\\s.ini";
+    struct Row {
+        const char* section;
+        DWORD size;
+        const char* list; // '|' for each terminator, the final two included
+        DWORD count;
+    };
+    const Row rows[] = {
+        {"s", 64, "k1=v1|flag|k2=\"q\"||", 18},
+        {"S", 64, "k1=v1|flag|k2=\"q\"||", 18},
+        // Too small: cut, ended in two terminators, answering size - 2.
+        {"S", 10, "k1=v1|fl||", 8},
+        {"S", 8, "k1=v1||", 6},
+        {"Missing", 64, "|", 0},
+        // Unlike the key reads, the section read takes the name as given.
+        {" S ", 64, "|", 0},
+    };
+    for (const Row& row : rows) {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        const DWORD count = GetPrivateProfileSectionA(row.section, buffer, row.size, file.c_str());
+        EXPECT_EQ(count, row.count) << "[" << row.section << "] in " << row.size;
+        EXPECT_EQ(List(buffer, std::strlen(row.list)), row.list)
+            << "[" << row.section << "] in " << row.size;
+    }
+    char buffer[8];
+    const std::string absent = folder.Path() + "\\Orvane\\absent.ini";
+    EXPECT_EQ(GetPrivateProfileSectionA("S", buffer, sizeof buffer, absent.c_str()), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+} // namespace
