@@ -56,6 +56,7 @@ struct Field {
             row.place = static_cast<uint8_t>(i + 1);
 
             TimingInfo& category = table[CategoryKey(row.categoryGroup)];
+            row.categoryTiming = &category;
             if (leaders == Leaders::AsScoring &&
                 (category.leaderPlace == 0 || row.place < category.leaderPlace)) {
                 category.leaderPlace = row.place;
@@ -63,6 +64,7 @@ struct Field {
             }
         }
         if (leaders == Leaders::Emptied) {
+            UnlinkCategories(byPlace);
             table.clear();
         }
     }
