@@ -23,6 +23,21 @@
 
 namespace orvane {
 
+namespace {
+
+// Empties categoryTimingTable, first taking its entries' addresses from every record
+// that holds one, so none is read after the entry is freed.
+void ClearCategoryTable(ExampleInternalsPlugin& plugin) {
+    UnlinkCategories(plugin.driverInfoTable);
+    UnlinkCategories(plugin.byPlace);
+    if (plugin.WidgetsExist()) {
+        UnlinkCategories(plugin.widgetCuttingLineGap->snapshot);
+    }
+    plugin.categoryTimingTable.clear();
+}
+
+} // namespace
+
 ExampleInternalsPlugin::ExampleInternalsPlugin() {
     replayActive = false;
 }
@@ -142,8 +157,8 @@ void ExampleInternalsPlugin::SendWidgetStatus() {
 
 void ExampleInternalsPlugin::StartSession() {
     GuardedCall(debugLog, "StartSession", [&] {
+        ClearCategoryTable(*this);
         driverInfoTable.clear();
-        categoryTimingTable.clear();
         overallTiming.reset();
         // The banners of the old session go, with everything they had queued.
         if (WidgetsExist()) {
@@ -174,8 +189,8 @@ void ExampleInternalsPlugin::StartSession() {
 void ExampleInternalsPlugin::EndSession() {
     GuardedCall(debugLog, "EndSession", [&] {
         active = false;
+        ClearCategoryTable(*this);
         driverInfoTable.clear();
-        categoryTimingTable.clear();
         overallTiming.reset();
         focusedDriver = nullptr;
         SendSessionEvent(SessionEventValue::Ended);

@@ -65,6 +65,8 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
         record->pitStops = 0;
     }
     ResolveIdentity(vehicle, *record);
+    // The group may have changed with the driver: its entry is found once, here.
+    record->categoryTiming = &CategoryOf(*record);
     LogNewDriver(vehicle, *record);
     return *record;
 }

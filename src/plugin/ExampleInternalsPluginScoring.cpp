@@ -120,6 +120,8 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
     });
 }
 
+// By key, inserting a missing entry: only when a record's group is set or its entry
+// was cleared; the updates in between take the entry the record holds.
 TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
     AssignCategoryKey(strKey, record.categoryGroup);
     return categoryTimingTable[strKey];
@@ -130,6 +132,11 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
                                               std::size_t index) {
     DriverInfo& record = GetDriverInfo(vehicle);
     passRecords[index] = &record;
+    // Found again after the table was cleared; before byPlace takes its copy below, so
+    // the copy holds the entry in this update already.
+    if (record.categoryTiming == nullptr) {
+        record.categoryTiming = &CategoryOf(record);
+    }
     const uint8_t place = vehicle.mPlace;
     // A car without a place has no entry of byPlace to read, write or lead from.
     const bool placed = place != 0;
@@ -222,7 +229,7 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
         overallTiming->leaderPlace = 1;
         overallTiming->leaderSlotId = vehicle.mID;
     }
-    TimingInfo& category = CategoryOf(record);
+    TimingInfo& category = *record.categoryTiming;
     passCategories[index] = &category;
     if (placed && (category.leaderPlace == 0 || place < category.leaderPlace)) {
         category.leaderPlace = place;

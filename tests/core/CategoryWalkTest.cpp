@@ -56,6 +56,7 @@ struct Field {
             row.place = static_cast<uint8_t>(i + 1);
 
             TimingInfo& category = table[CategoryKey(row.categoryGroup)];
+            row.categoryTiming = &category;
             if (leaders == Leaders::AsScoring &&
                 (category.leaderPlace == 0 || row.place < category.leaderPlace)) {
                 category.leaderPlace = row.place;
@@ -63,6 +64,7 @@ struct Field {
             }
         }
         if (leaders == Leaders::Emptied) {
+            UnlinkCategories(byPlace);
             table.clear();
         }
     }
@@ -443,6 +445,50 @@ TEST(CategoryWalkBounds, UnterminatedGroupIsReadToItsWidth) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].index, 1);
     EXPECT_EQ(shown[0].place, kInCat);
+}
+
+// Groups that fill their 33 bytes without a terminator are one category when their first
+// 32 characters agree, as their keys are cut there: one entry held by both rows, and the
+// walk keeps them together; a group one character shorter is another category.
+TEST(CategoryWalkBounds, GroupsAreOneCategoryOverTheirFirst32Characters) {
+    const auto field = std::make_unique<Field>(
+        std::vector<Car>{{1, "A", 0.0}, {2, "", 1.0}, {3, "A", 1.0}, {4, "", 1.0}, {5, "", 1.0}});
+    std::memset(field->byPlace[1].categoryGroup, 'X', sizeof field->byPlace[1].categoryGroup);
+    std::memset(field->byPlace[3].categoryGroup, 'X', sizeof field->byPlace[3].categoryGroup);
+    field->byPlace[1].categoryGroup[32] = 'a';
+    field->byPlace[3].categoryGroup[32] = 'b';
+    CopyText(field->byPlace[4].categoryGroup, std::string(31, 'X').c_str());
+    // Entries found again for the groups as they now are, leaders as the scoring pass sets.
+    UnlinkCategories(field->byPlace);
+    field->table.clear();
+    std::string key;
+    for (int32_t i = 0; i < field->count; ++i) {
+        DriverInfo& row = field->byPlace[static_cast<std::size_t>(i)];
+        TimingInfo& entry = LinkCategory(field->table, key, row);
+        if (entry.leaderSlotId == -1) {
+            entry.leaderSlotId = row.slotId;
+        }
+    }
+    ASSERT_EQ(field->table.size(), 3u);
+    EXPECT_EQ(field->byPlace[1].categoryTiming, &field->table.at("C_" + std::string(32, 'X')));
+    EXPECT_EQ(field->byPlace[1].categoryTiming, field->byPlace[3].categoryTiming);
+    EXPECT_TRUE(
+        SameCategoryGroup(field->byPlace[1].categoryGroup, field->byPlace[3].categoryGroup));
+    EXPECT_FALSE(
+        SameCategoryGroup(field->byPlace[1].categoryGroup, field->byPlace[4].categoryGroup));
+
+    struct Selected {
+        int32_t category;
+        std::vector<int32_t> indices;
+    };
+    const Selected cases[] = {{1, {0, 2}}, {2, {1, 3}}, {3, {4}}, {4, {}}};
+    for (const Selected& c : cases) {
+        std::vector<int32_t> indices;
+        for (const Shown& shown : Walk(*field, Category(c.category))) {
+            indices.push_back(shown.index);
+        }
+        EXPECT_EQ(indices, c.indices) << "category " << c.category;
+    }
 }
 
 TEST(CategoryWalkBounds, NothingBeforeBegin) {

@@ -97,6 +97,7 @@ protected:
             }
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
             auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
+            car.categoryTiming = &leader;
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }
@@ -347,6 +348,9 @@ TEST_F(WidgetCuttingLineGap, TextsAndPlaceElementsPerRow) {
         Cross(5, 11.0, row.categoryIndex);
         ASSERT_TRUE(board->boardActive) << row.label;
         if (row.emptyTable) {
+            // As the plugin empties it: the rows and the board's copies forget their entries.
+            orvane::UnlinkCategories(*byPlace);
+            orvane::UnlinkCategories(board->snapshot);
             categories.clear();
         }
         Clock(11.0);

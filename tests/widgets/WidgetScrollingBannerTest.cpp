@@ -88,6 +88,7 @@ protected:
             }
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
             auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
+            car.categoryTiming = &leader;
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }
@@ -394,6 +395,8 @@ TEST_F(ScrollingBanner, RowsWithoutACategoryEntryAndCategoriesWithoutCars) {
         Build(std::string(kMain) + kPlace +
               "[Scrolling Banner.FirstInCat]\navailable=1\ntext.font.id=4\n");
         Field(4);
+        // As the plugin empties it: the rows forget their entries.
+        orvane::UnlinkCategories(*byPlace);
         categories.clear();
         const auto& log = Frame(5.0, row.categoryIndex);
         EXPECT_EQ(StringsIn(log, kPlaceFace), row.places) << row.label;

@@ -122,6 +122,7 @@ protected:
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
             orvane::CopyText(car.categoryName, gt3 ? "GT3" : "P1");
             auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
+            car.categoryTiming = &leader;
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }

@@ -6,6 +6,8 @@
 
 namespace orvane {
 
+class TimingInfo;
+
 class DriverInfo {
 public:
     DriverInfo() = default;
@@ -71,6 +73,13 @@ public:
     double posY = 0.0;
     double posZ = 0.0;
     int32_t pitStopOffset = 0;
+
+    // The entry of categoryTimingTable for categoryGroup, found when the group is set so
+    // no update or frame looks it up by text; null is no entry. Only the records of
+    // driverInfoTable and their copies in byPlace (and the line-gap board's) hold it:
+    // the plugin clears it in all of them whenever it clears the table. Copies kept by
+    // the banners never read it.
+    TimingInfo* categoryTiming = nullptr;
 };
 
 } // namespace orvane

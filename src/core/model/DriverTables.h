@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -23,13 +24,16 @@ using CategoryTimingTable = std::unordered_map<std::string, TimingInfo>;
 constexpr int kPlaceCount = 255;
 using ByPlaceTable = std::array<DriverInfo, kPlaceCount>;
 
+// The characters of a group that its key holds.
+constexpr std::size_t kCategoryGroupWidth = 32;
+
 // "C_" followed by the group. The group is read to at most 32 characters, so a field
 // that lost its terminator still gives a bounded key; the case of letters is kept.
 inline void AssignCategoryKey(std::string& key, const char* categoryGroup) {
-    constexpr std::size_t kGroupWidth = 32;
     key.assign("C_");
     std::size_t length = 0;
-    while (categoryGroup != nullptr && length < kGroupWidth && categoryGroup[length] != '\0') {
+    while (categoryGroup != nullptr && length < kCategoryGroupWidth &&
+           categoryGroup[length] != '\0') {
         ++length;
     }
     key.append(categoryGroup != nullptr ? categoryGroup : "", length);
@@ -50,12 +54,45 @@ inline const TimingInfo* FindCategory(const CategoryTimingTable& table, const st
 }
 
 // Whether the record's car leads its category in the table; key is reused for the
-// lookup. A category without an entry, or with no leader yet, has no leader.
+// lookup. A category without an entry, or with no leader yet, has no leader. By the
+// group's key, not the record's entry: the banners' copies of records outlive the table.
 inline bool LeadsItsCategory(const CategoryTimingTable& table, std::string& key,
                              const DriverInfo& record) {
     AssignCategoryKey(key, record.categoryGroup);
     const TimingInfo* entry = FindCategory(table, key);
     return entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == record.slotId;
+}
+
+// Whether two groups give the same key: equal to their terminator or over the first
+// 32 characters, whichever comes first.
+inline bool SameCategoryGroup(const char* a, const char* b) {
+    return std::strncmp(a, b, kCategoryGroupWidth) == 0;
+}
+
+// The entry of the record's group, inserted when missing (as the scoring update always
+// did), kept in the record; key is reused for the lookup.
+inline TimingInfo& LinkCategory(CategoryTimingTable& table, std::string& key, DriverInfo& record) {
+    AssignCategoryKey(key, record.categoryGroup);
+    TimingInfo& entry = table[key];
+    record.categoryTiming = &entry;
+    return entry;
+}
+
+// Forget the entries held by these records, before the table they point into is cleared.
+inline void UnlinkCategories(DriverInfoTable& records) {
+    for (auto& entry : records) {
+        entry.second.categoryTiming = nullptr;
+    }
+}
+inline void UnlinkCategories(ByPlaceTable& records) {
+    for (DriverInfo& record : records) {
+        record.categoryTiming = nullptr;
+    }
+}
+
+// The leader of the record's category by the entry it holds: -1 without an entry.
+inline int32_t CategoryLeaderOf(const DriverInfo& record) {
+    return record.categoryTiming != nullptr ? record.categoryTiming->leaderSlotId : -1;
 }
 
 } // namespace orvane

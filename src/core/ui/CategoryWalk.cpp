@@ -14,17 +14,15 @@ std::string Gap(double seconds) {
 }
 } // namespace
 
-void CategoryWalk::Begin(const ByPlaceTable& rows, int32_t count, const CategoryTimingTable& table,
+void CategoryWalk::Begin(const ByPlaceTable& rows, int32_t count, const CategoryTimingTable&,
                          int32_t activeCategoryIndex, bool toLeader, bool race) {
     byPlace = &rows;
-    categories = &table;
     rowCount = count < 0 ? 0 : (count > kPlaceCount ? kPlaceCount : count);
     wanted = activeCategoryIndex;
     gapToLeader = toLeader;
     isRace = race;
     nextIndex = 0;
-    strKey.clear();
-    activeCategory.clear();
+    activeGroup = "";
     categoryCounter = 0;
     rowNumber = 0;
     gap = -1.0;
@@ -39,16 +37,15 @@ bool CategoryWalk::Next(StandingsRow& row, int32_t rowLimit) {
     while (byPlace != nullptr && nextIndex < rowCount && rowNumber < rowLimit) {
         const int32_t i = nextIndex++;
         const DriverInfo& driver = (*byPlace)[static_cast<std::size_t>(i)];
-        AssignCategoryKey(strKey, driver.categoryGroup);
-        // A group the table does not hold (emptied at a session change) has no leader.
-        const TimingInfo* entry = FindCategory(*categories, strKey);
-        const bool leadsCategory =
-            entry != nullptr && entry->leaderSlotId != -1 && entry->leaderSlotId == driver.slotId;
+        // By the entry the row holds: a row without one (the table emptied at a session
+        // change) has no leader.
+        const int32_t leader = CategoryLeaderOf(driver);
+        const bool leadsCategory = leader != -1 && leader == driver.slotId;
 
         if ((i == 0 || leadsCategory) && categoryCounter < wanted) {
             ++categoryCounter;
             if (categoryCounter == wanted) {
-                activeCategory = strKey;
+                activeGroup = driver.categoryGroup;
                 gap = -1.0;
             }
         }
@@ -56,7 +53,7 @@ bool CategoryWalk::Next(StandingsRow& row, int32_t rowLimit) {
             if (categoryCounter != wanted) {
                 continue;
             }
-            if (strKey != activeCategory) {
+            if (!SameCategoryGroup(driver.categoryGroup, activeGroup)) {
                 gap += std::fabs(driver.timeBehindNext);
                 continue;
             }

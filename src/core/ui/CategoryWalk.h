@@ -1,12 +1,11 @@
 #pragma once
 // The walk over the standings that the Tower, the Scrolling Banner and CuttingLineGap
 // share: which rows the active category shows, their running numbers and gaps, the
-// place element a row uses and its data text. One walk per frame; the walk keeps its
-// key texts between frames only for their room, so a frame allocates nothing.
+// place element a row uses and its data text. One walk per frame; a row's category is
+// the entry its record holds, so a frame neither builds nor looks up a key.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
@@ -30,7 +29,8 @@ struct StandingsRow {
 class CategoryWalk {
 public:
     // activeCategoryIndex 0 shows every row; k the rows of the k-th category leader met
-    // in place order. rowCount is held to 0..255.
+    // in place order. rowCount is held to 0..255. The leaders are those of the entries
+    // the rows hold (of categories, which the walk does not search).
     void Begin(const ByPlaceTable& byPlace, int32_t rowCount, const CategoryTimingTable& categories,
                int32_t activeCategoryIndex, bool gapToLeader, bool isRace);
 
@@ -53,15 +53,14 @@ private:
     void SessionText(const DriverInfo& driver, char* text, std::size_t size);
 
     const ByPlaceTable* byPlace = nullptr;
-    const CategoryTimingTable* categories = nullptr;
     int32_t rowCount = 0;
     int32_t wanted = 0;
     bool gapToLeader = true;
     bool isRace = false;
 
     int32_t nextIndex = 0;
-    std::string strKey;
-    std::string activeCategory;
+    // The group of the active category's leader row, in byPlace.
+    const char* activeGroup = "";
     int32_t categoryCounter = 0;
     int32_t rowNumber = 0;
     double gap = -1.0;

@@ -32,9 +32,6 @@ int32_t RowsOf(int32_t count) {
 WidgetCuttingLineGap::WidgetCuttingLineGap(const char* baseFolder, const char* uiFile) {
     common.Construct(baseFolder, uiFile, "CuttingLineGap", kSection);
     selectedCategoryKey.reserve(kKeyRoom);
-    strKey.reserve(kKeyRoom);
-    crossingKey.reserve(kKeyRoom);
-    activeCategory.reserve(kKeyRoom);
 }
 
 void WidgetCuttingLineGap::Initialize(const ScreenInfoV01&, const DrawingResources& resources) {
@@ -94,17 +91,8 @@ bool WidgetCuttingLineGap::OpensAt(int32_t totalLaps) const {
     return sinceStart % everyLaps == 0;
 }
 
-int32_t WidgetCuttingLineGap::LeaderOf(const DriverInfo& row,
-                                       const CategoryTimingTable& categories) {
-    AssignCategoryKey(strKey, row.categoryGroup);
-    // A group the table does not hold (emptied at a session change) has no leader.
-    const TimingInfo* entry = FindCategory(categories, strKey);
-    return entry != nullptr ? entry->leaderSlotId : -1;
-}
-
 void WidgetCuttingLineGap::OnLapCompleted(int32_t index, const ScoringInfoV01& info,
-                                          ByPlaceTable& byPlace,
-                                          const CategoryTimingTable& categories,
+                                          ByPlaceTable& byPlace, const CategoryTimingTable&,
                                           int32_t activeCategoryIndex) {
     if (!common.available || index < 0 || index >= kPlaceCount) {
         return;
@@ -125,42 +113,43 @@ void WidgetCuttingLineGap::OnLapCompleted(int32_t index, const ScoringInfoV01& i
                 break;
             }
         }
-        const int32_t leader = LeaderOf(crossing, categories);
+        const int32_t leader = CategoryLeaderOf(crossing);
         crossing.firstInCategoryAtLine =
             crossingPlace == 1 || (leader != -1 && leader == crossing.slotId);
     } else {
         int32_t counter = 0;
-        bool found = false;
+        // The selected category's group, in byPlace; the rows' groups are compared with
+        // it as their keys would be.
+        const char* selectedGroup = nullptr;
         for (int32_t i = 0; i < rows; ++i) {
             DriverInfo& row = byPlace[static_cast<std::size_t>(i)];
-            const int32_t leader = LeaderOf(row, categories);
+            const int32_t leader = CategoryLeaderOf(row);
             const bool leads = i == 0 || (leader != -1 && leader == row.slotId);
             row.firstInCategoryAtLine = leads;
             if (leads && counter < activeCategoryIndex) {
                 ++counter;
                 if (counter == activeCategoryIndex) {
-                    selectedCategoryKey = strKey;
-                    found = true;
+                    AssignCategoryKey(selectedCategoryKey, row.categoryGroup);
+                    selectedGroup = row.categoryGroup;
                 }
             }
-            if (counter == activeCategoryIndex && strKey == selectedCategoryKey &&
-                row.finishStatus == 0) {
+            if (counter == activeCategoryIndex && selectedGroup != nullptr &&
+                SameCategoryGroup(row.categoryGroup, selectedGroup) && row.finishStatus == 0) {
                 lastRunningRow = i + 1;
             }
         }
         // A selected category that no car leads now shows nobody: a key kept from an
         // earlier selection must not pick the cars of another category.
-        if (!found) {
+        if (selectedGroup == nullptr) {
             return;
         }
-        AssignCategoryKey(crossingKey, crossing.categoryGroup);
-        if (crossingKey != selectedCategoryKey) {
+        if (!SameCategoryGroup(crossing.categoryGroup, selectedGroup)) {
             return;
         }
         reference = true;
         for (int32_t i = 0; i < crossingPlace - 1; ++i) {
-            AssignCategoryKey(strKey, byPlace[static_cast<std::size_t>(i)].categoryGroup);
-            if (strKey == selectedCategoryKey) {
+            if (SameCategoryGroup(byPlace[static_cast<std::size_t>(i)].categoryGroup,
+                                  selectedGroup)) {
                 reference = false;
                 break;
             }
@@ -292,8 +281,7 @@ void WidgetCuttingLineGap::DrawCell(const DriverInfo& row, bool firstRow,
 }
 
 void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool isRace,
-                                  DrawingResources& resources,
-                                  const CategoryTimingTable& categories,
+                                  DrawingResources& resources, const CategoryTimingTable&,
                                   int32_t activeCategoryIndex) {
     if (!common.Visible(profile) || !isRace || !boardActive) {
         return;
@@ -313,7 +301,8 @@ void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool is
     const int32_t wanted = activeCategoryIndex < 0 ? 0 : activeCategoryIndex;
     const int32_t cut = cutPlace < 0 ? 0 : cutPlace;
     const int32_t rows = RowsOf(vehicleCount) < cut ? RowsOf(vehicleCount) : cut;
-    activeCategory.clear();
+    // The active category's group, in the snapshot.
+    const char* activeGroup = "";
     int32_t counter = 0;
     int32_t shownCount = 0;
     double gap = -1.0;
@@ -323,12 +312,12 @@ void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool is
 
     for (int32_t i = 0; i < rows; ++i) {
         DriverInfo& row = snapshot[static_cast<std::size_t>(i)];
-        const int32_t leader = LeaderOf(row, categories);
+        const int32_t leader = CategoryLeaderOf(row);
         const bool leads = leader != -1 && leader == row.slotId;
         if ((i == 0 || leads) && counter < wanted) {
             ++counter;
             if (counter == wanted) {
-                activeCategory = strKey;
+                activeGroup = row.categoryGroup;
                 gap = -1.0;
             }
         }
@@ -336,7 +325,7 @@ void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool is
             if (counter != wanted) {
                 continue;
             }
-            if (strKey != activeCategory) {
+            if (!SameCategoryGroup(row.categoryGroup, activeGroup)) {
                 gap += std::fabs(row.timeBehindNext);
                 if (row.lineGap == -1.0) {
                     row.lineGap = gap;

@@ -28,7 +28,8 @@ public:
     void Initialize(const ScreenInfoV01& screen, const DrawingResources& resources);
 
     // The lap hook, for the byPlace entry at index that has just completed a lap. The
-    // entry's index is its row, whatever place its lagged record still holds.
+    // entry's index is its row, whatever place its lagged record still holds. Rows'
+    // categories, here and in Render, are the entries the rows hold (of categories).
     void OnLapCompleted(int32_t index, const ScoringInfoV01& info, ByPlaceTable& byPlace,
                         const CategoryTimingTable& categories, int32_t activeCategoryIndex);
     // After the scoring passes: the session time, the vehicle count and the closing timers.
@@ -80,17 +81,11 @@ public:
     WidgetElement data;
 
 private:
-    // The leader of the row's category, or -1 when the category has no entry.
-    int32_t LeaderOf(const DriverInfo& row, const CategoryTimingTable& categories);
     void DrawCell(const DriverInfo& row, bool firstRow, DrawingResources& resources, double x,
                   double y);
     // The race text of a shown row; the first running row becomes the reference.
     void RaceText(const DriverInfo& row);
 
-    // Key texts kept only for their room, so the hook and the frame allocate nothing.
-    std::string strKey;
-    std::string crossingKey;
-    std::string activeCategory;
     double reference = -1.0;
     int16_t leaderLaps = 0;
     double leaderLapDistance = 0.0;
