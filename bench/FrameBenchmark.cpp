@@ -8,18 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ConfiguredPlugin.h"
+#include "FileCallCounter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
 #include "core/model/DriverInfo.h"
@@ -45,9 +40,6 @@ namespace {
 
 constexpr int kCars = 104;
 constexpr int kTowerRows = 25;
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
-constexpr uint8_t kOnTrack = 3;
 constexpr double kScoringPeriod = 0.2;
 // A minute of racing: the field is strung out and every car has its record and times.
 constexpr int kScoringUpdates = 300;
@@ -55,59 +47,7 @@ constexpr int kScoringUpdates = 300;
 // the board and the last car has crossed the line behind it.
 constexpr int kBoardUpdates = 3000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr D3DCOLOR kBackdrop = 0xFF1E2A38;
-
-// The sample layout as <temp>/Orvane, its Tower with kTowerRows rows, and the sample radar
-// picture as <temp>/radar.png; false when the sample's Tower has no row count to change.
-bool CopyLayout(const TempFolder& temp) {
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
-             fs::copy_options::recursive, failure);
-    if (failure) {
-        return false;
-    }
-    std::istringstream tower(temp.Read("Orvane/widget_tower.ini"));
-    std::string changed;
-    bool found = false;
-    for (std::string line; std::getline(tower, line);) {
-        if (line.rfind("driver.count=", 0) == 0) {
-            line = "driver.count=" + std::to_string(kTowerRows);
-            found = true;
-        }
-        changed += line + "\n";
-    }
-    temp.Write("Orvane/widget_tower.ini", changed);
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "radar" / "weather_radar_1.png", temp.File("radar.png"),
-             failure);
-    return found && !failure;
-}
-
-// The read and write calls the process has made so far (Linux's I/O accounting), or -1
-// where it keeps none. Reading it costs one read call of its own.
-long long FileCalls() {
-    const int file = open("/proc/self/io", O_RDONLY);
-    if (file < 0) {
-        return -1;
-    }
-    char text[512];
-    const ssize_t size = read(file, text, sizeof text - 1);
-    close(file);
-    if (size <= 0) {
-        return -1;
-    }
-    text[size] = '\0';
-    long long total = 0;
-    int found = 0;
-    for (const char* key : {"syscr: ", "syscw: "}) {
-        const char* at = std::strstr(text, key);
-        if (at != nullptr) {
-            total += std::strtoll(at + std::strlen(key), nullptr, 10);
-            ++found;
-        }
-    }
-    return found == 2 ? total : -1;
-}
+constexpr D3DCOLOR kBackdrop = bench::ConfiguredPlugin::kBackdrop;
 
 void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& screen) {
     plugin.RenderScreenBeforeOverlays(screen);
@@ -115,31 +55,28 @@ void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& scre
 }
 
 void WidgetFrame(benchmark::State& state) {
-    TempFolder temp;
-    if (!CopyLayout(temp)) {
-        state.SkipWithError(
-            "the sample layout could not be copied with its Tower changed and the radar");
+    bench::ConfiguredPlugin configured;
+    std::string error;
+    if (!configured.Load(error, kTowerRows)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    EnvironmentInfoV01 environment = {};
-    environment.mPath[0] = temp.Path().c_str();
-    environment.mPath[1] = hostFile.c_str();
-
-    IDirect3DDevice9* device = standin::CreateDevice(kScreenWidth, kScreenHeight);
-    standin::SetRasterizing(device, false);
-    ScreenInfoV01 screen = {};
-    screen.mDevice = device;
-    screen.mWidth = kScreenWidth;
-    screen.mHeight = kScreenHeight;
-    screen.mWindowed = 1;
-    screen.mOptionsLocation = kOnTrack;
-
-    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    plugin->SetEnvironment(environment);
-    plugin->InitScreen(screen);
-    plugin->StartSession();
-    plugin->EnableHardware();
+    const TempFolder& temp = configured.Folder();
+    std::error_code failure;
+    std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "radar" /
+                              "weather_radar_1.png",
+                          temp.File("radar.png"), failure);
+    if (failure) {
+        state.SkipWithError("the sample radar picture could not be copied");
+        return;
+    }
+    IDirect3DDevice9* device = configured.Device();
+    const ScreenInfoV01& screen = configured.Screen();
+    orvane::ExampleInternalsPlugin* plugin = &configured.Plugin();
+    // The followed car's last reading stays up for the whole run: the widgets are
+    // configured before the race, so it is taken during it.
+    orvane::WidgetSpeedTrap& trap = *plugin->widgetSpeedTrap;
+    trap.displayDuration = INT32_MAX;
     RaceGenerator::Options options;
     options.cars = kCars;
     options.raceLaps = 20;
@@ -163,13 +100,9 @@ void WidgetFrame(benchmark::State& state) {
         overtake.OnOvertake(plugin->pluginClock, plugin->byPlace[0], plugin->byPlace[1], 2, 1);
         overtake.Update(plugin->pluginClock);
     }
-    // The first frame loads the drawing resources and configures the widgets. The stand-in's
-    // log grows to a frame's size over the next two, the first drawn and the first cleared
-    // after drawing.
+    // A frame with the field in it. The stand-in's log grows to a frame's size over the
+    // next two, the first drawn and the first cleared after drawing.
     DrawFrame(*plugin, screen);
-    // The followed car's last reading stays up for the whole run.
-    orvane::WidgetSpeedTrap& trap = *plugin->widgetSpeedTrap;
-    trap.displayDuration = INT32_MAX;
     // Both banners up for the whole run: the frames move no session time.
     plugin->widgetFastestLap->OnFastestLap(plugin->byPlace[1]);
     plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
@@ -212,13 +145,12 @@ void WidgetFrame(benchmark::State& state) {
         !plugin->widgetUIInfo->versionAvailable || !plugin->widgetReplay->common.available ||
         orvane::replayActive || drawCalls == 0) {
         state.SkipWithError("the widgets were not configured as the layout says");
-        device->Release();
         return;
     }
 
     const uint64_t allocationsBefore = bench::Allocations();
     // Its own read is counted by the reading after the loop.
-    const long long fileCallsBefore = FileCalls() + 1;
+    const long long fileCallsBefore = bench::FileCalls() + 1;
     for (auto _ : state) {
         state.PauseTiming();
         standin::ClearFrame(device, kBackdrop);
@@ -226,7 +158,7 @@ void WidgetFrame(benchmark::State& state) {
         state.ResumeTiming();
         DrawFrame(*plugin, screen);
     }
-    const long long fileCallsAfter = FileCalls();
+    const long long fileCallsAfter = bench::FileCalls();
     const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations/frame"] = benchmark::Counter(allocations / frames);
@@ -248,9 +180,6 @@ void WidgetFrame(benchmark::State& state) {
     if (standin::DrawLog(device).size() != drawCalls) {
         state.SkipWithError("a frame drew another number of elements than the first");
     }
-    plugin->UninitScreen(screen);
-    plugin.reset();
-    device->Release();
 }
 
 BENCHMARK(WidgetFrame);

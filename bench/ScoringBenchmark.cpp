@@ -1,107 +1,212 @@
-// One scoring update in steady state (every car's record built) for fields of 20, 60 and
-// 104 cars, without widgets and with the sample layout's widgets fed by it: time per
-// update and heap allocations per update. The goal is no allocation and no file read per
-// update, and a cost that grows linearly with the cars.
+// The scoring update of the plugin as a user runs it (bench/ConfiguredPlugin.h: the sample
+// layout, every widget configured, the console link open on loopback) for fields of 1 to
+// 255 cars in steady state (every car's record built), against a baseline measured in the
+// same run: a plain copy of the host's vehicle records. The goal is no allocation and no
+// file read per update, and a cost within a few copies of the records.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "RaceGenerator.h"
+#include "ConfiguredPlugin.h"
+#include "FileCallCounter.h"
+#include "RaceSnapshots.h"
 #include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetOvertake.h"
-#include "widgets/standings/WidgetCompare3Driver.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
 
 namespace {
 
-// Scoring records of a running race, copied out so the generator's cost stays outside.
-struct RaceSnapshots {
-    // count updates taken after warmUp updates of racing.
-    explicit RaceSnapshots(int cars, int count = 64, int warmUp = 300) {
-        RaceGenerator::Options options;
-        options.cars = cars;
-        options.raceLaps = 20;
-        RaceGenerator race(options);
-        for (int i = 0; i < warmUp; ++i) { // past the start: the field is running
-            race.Advance(0.2);
-        }
-        for (int i = 0; i < count; ++i) {
-            race.Advance(0.2);
-            infos.push_back(race.Scoring());
-            vehicles.emplace_back(race.Scoring().mVehicle,
-                                  race.Scoring().mVehicle + race.Scoring().mNumVehicles);
-        }
-        for (int i = 0; i < count; ++i) {
-            infos[i].mVehicle = vehicles[i].data();
+using bench::RaceSnapshots;
+
+// 25 s of racing: the loop goes back to the first only once every 125 updates.
+constexpr int kSnapshots = 125;
+// A hair over the host's period, so that rounding never moves the console's ranking (once
+// a second of the plugin's clock) from the fifth update to the sixth.
+constexpr double kClockStep = RaceSnapshots::kScoringPeriod + 1e-9;
+// The console's datagrams arrive from the plugin's sender within this.
+constexpr int kDatagramWaitMilliseconds = 2000;
+
+// What a steady-state loop of updates cost beyond time: allocations, file calls and
+// ranking bursts, as counters; a skip when anything but time was spent.
+class SteadyState {
+public:
+    explicit SteadyState(const orvane::ExampleInternalsPlugin& plugin)
+        : plugin(plugin), allocationsBefore(bench::Allocations()),
+          fileCallsBefore(bench::FileCalls() + 1), lastRankingSend(plugin.lastRankingSend) {}
+
+    // After each update: counts the ranking burst it sent, if it did.
+    void Updated() {
+        countsBursts = true;
+        if (plugin.lastRankingSend != lastRankingSend) {
+            lastRankingSend = plugin.lastRankingSend;
+            ++bursts;
         }
     }
-    std::vector<ScoringInfoV01> infos;
-    std::vector<std::vector<VehicleScoringInfoV01>> vehicles;
+
+    // Sets the counters; false (the benchmark skipped with the reason) when an update
+    // allocated or touched a file.
+    bool Report(benchmark::State& state, int cars) {
+        const long long fileCallsAfter = bench::FileCalls();
+        const double updates = static_cast<double>(state.iterations());
+        const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
+        state.counters["allocations/update"] = benchmark::Counter(allocations / updates);
+        if (countsBursts) {
+            state.counters["ranking bursts/update"] = static_cast<double>(bursts) / updates;
+        }
+        state.counters["cars"] = cars;
+        if (allocations > 0) {
+            state.SkipWithError("a steady-state scoring update allocated");
+            return false;
+        }
+        if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
+            const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
+            state.counters["file calls/update"] = benchmark::Counter(fileCalls / updates);
+            if (fileCalls > 0) {
+                state.SkipWithError("a steady-state scoring update read or wrote a file");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    long long Bursts() const { return bursts; }
+
+private:
+    const orvane::ExampleInternalsPlugin& plugin;
+    uint64_t allocationsBefore;
+    long long fileCallsBefore;
+    double lastRankingSend;
+    long long bursts = 0;
+    bool countsBursts = false;
 };
 
-// The sample layout as <temp>/Orvane; the widgets are built by the load. False when
-// they were not.
-bool LoadSampleLayout(orvane::ExampleInternalsPlugin& plugin, const TempFolder& temp,
-                      const std::string& hostFile) {
-    std::error_code failure;
-    std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
-                          std::filesystem::copy_options::recursive, failure);
-    EnvironmentInfoV01 environment = {};
-    environment.mPath[0] = temp.Path().c_str();
-    environment.mPath[1] = hostFile.c_str();
-    plugin.SetEnvironment(environment);
-    // The load opens the console link; its ranking broadcast is not what is measured.
-    plugin.rankingSendPeriod = 1e9f;
-    return !failure && plugin.WidgetsExist() && plugin.widgetCompare3Driver->common.available;
+// The baseline: the host's vehicle records of one update copied into another array.
+void VehicleCopy(benchmark::State& state) {
+    const std::size_t cars = static_cast<std::size_t>(state.range(0));
+    std::vector<VehicleScoringInfoV01> from(cars), to(cars);
+    for (std::size_t i = 0; i < cars; ++i) {
+        from[i].mID = static_cast<int32_t>(i);
+    }
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), cars * sizeof(VehicleScoringInfoV01));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["cars"] = static_cast<double>(cars);
+    state.counters["bytes"] = static_cast<double>(cars * sizeof(VehicleScoringInfoV01));
 }
 
+BENCHMARK(VehicleCopy)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
+
+// Loads the configured plugin and runs it through every snapshot once (every record
+// built); false, with the benchmark skipped, when it could not be set up.
+bool SetUp(benchmark::State& state, bench::ConfiguredPlugin& configured,
+           const RaceSnapshots& race) {
+    std::string error;
+    if (!configured.Load(error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    const uint64_t before = configured.Received();
+    for (const ScoringInfoV01& info : race.infos) {
+        plugin.pluginClock += kClockStep;
+        plugin.UpdateScoring(info);
+    }
+    if (!configured.WaitForDatagram(before, kDatagramWaitMilliseconds)) {
+        state.SkipWithError("the console received no ranking from the plugin");
+        return false;
+    }
+    return true;
+}
+
+// Updates at the host's rate, so the loop averages the updates of a race second: one
+// ranking burst to the console in every five.
 void ScoringUpdate(benchmark::State& state) {
-    const RaceSnapshots race(static_cast<int>(state.range(0)));
-    const bool withWidgets = state.range(1) != 0;
-    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    TempFolder temp;
-    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    if (withWidgets && !LoadSampleLayout(*plugin, temp, hostFile)) {
-        state.SkipWithError("the sample layout's widgets were not built");
+    const int cars = static_cast<int>(state.range(0));
+    const RaceSnapshots race(cars, kSnapshots);
+    bench::ConfiguredPlugin configured;
+    if (!SetUp(state, configured, race)) {
         return;
     }
+    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    std::size_t next = 0;
+    SteadyState steady(plugin);
+    for (auto _ : state) {
+        plugin.pluginClock += kClockStep;
+        plugin.UpdateScoring(race.infos[next]);
+        steady.Updated();
+        next = (next + 1) % race.infos.size();
+    }
+    if (steady.Report(state, cars)) {
+        const long long expected = state.iterations() / 5;
+        if (steady.Bursts() < expected - 1 || steady.Bursts() > expected + 1) {
+            state.SkipWithError("the ranking did not go out once in five updates");
+        }
+    }
+}
+
+BENCHMARK(ScoringUpdate)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
+
+// The worst update: every one sends the ranking burst.
+void ScoringUpdateWithRanking(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const RaceSnapshots race(cars, kSnapshots);
+    bench::ConfiguredPlugin configured;
+    if (!SetUp(state, configured, race)) {
+        return;
+    }
+    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    const double step = plugin.rankingSendPeriod + kClockStep;
+    std::size_t next = 0;
+    SteadyState steady(plugin);
+    for (auto _ : state) {
+        plugin.pluginClock += step;
+        plugin.UpdateScoring(race.infos[next]);
+        steady.Updated();
+        next = (next + 1) % race.infos.size();
+    }
+    if (steady.Report(state, cars) && steady.Bursts() != state.iterations()) {
+        state.SkipWithError("an update sent no ranking");
+    }
+}
+
+BENCHMARK(ScoringUpdateWithRanking)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
+
+// The bare update, for comparison: no layout, no widgets, no console link.
+void ScoringUpdateBare(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    const RaceSnapshots race(cars, kSnapshots);
+    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
     plugin->StartSession();
     for (const ScoringInfoV01& info : race.infos) { // builds every record
         plugin->UpdateScoring(info);
     }
-
     std::size_t next = 0;
-    const uint64_t allocationsBefore = bench::Allocations();
+    SteadyState steady(*plugin);
     for (auto _ : state) {
-        plugin->pluginClock += 0.2;
+        plugin->pluginClock += kClockStep;
         plugin->UpdateScoring(race.infos[next]);
         next = (next + 1) % race.infos.size();
     }
-    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
-    state.counters["allocations/update"] =
-        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-    state.counters["cars"] = static_cast<double>(state.range(0));
-    state.counters["widgets"] = withWidgets ? 1.0 : 0.0;
-    if (allocations > 0) {
-        state.SkipWithError("a steady-state scoring update allocated");
-    }
+    steady.Report(state, cars);
 }
 
-BENCHMARK(ScoringUpdate)->ArgsProduct({{20, 60, 104}, {0, 1}});
+BENCHMARK(ScoringUpdateBare)->Arg(104);
 
-// The same with the widgets built and the CuttingLineGap board open: every crossing runs
-// the lap hook (a board at every lap, the category walk when a category is selected).
+// The CuttingLineGap board open with only it built: every crossing runs the lap hook (a
+// board at every lap, the category walk when a category is selected).
 void ScoringUpdateWithBoard(benchmark::State& state) {
     // Two minutes of racing, so every car crosses the line in the loop.
     const RaceSnapshots race(static_cast<int>(state.range(0)), 600);
     TempFolder temp;
-    // A console host that never resolves: no datagram goes out, as in the benchmark above.
+    // A console host that never resolves: no datagram goes out.
     temp.Write("Orvane/Orvane.ini", "[UI]\nini=ui.ini\n[RemoteConsole]\nAddress=console.invalid\n");
     temp.Write("Orvane/ui.ini", "[UI Widgets]\nCuttingLineGap.ini=cut.ini\n");
     temp.Write("Orvane/cut.ini", "[CuttingLineGap]\navailable=1\n"
@@ -130,20 +235,15 @@ void ScoringUpdateWithBoard(benchmark::State& state) {
     board.lastCrossingTime = -1.0;
 
     std::size_t next = 0;
-    const uint64_t allocationsBefore = bench::Allocations();
+    SteadyState steady(*plugin);
     for (auto _ : state) {
-        plugin->pluginClock += 0.2;
+        plugin->pluginClock += kClockStep;
         plugin->UpdateScoring(race.infos[next]);
         next = (next + 1) % race.infos.size();
     }
-    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
-    state.counters["allocations/update"] =
-        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-    state.counters["cars"] = static_cast<double>(state.range(0));
-    if (allocations > 0) {
-        state.SkipWithError("a steady-state scoring update allocated");
-    } else if (state.iterations() >= static_cast<benchmark::IterationCount>(race.infos.size()) &&
-               board.lastCrossingTime < 0.0) {
+    if (steady.Report(state, static_cast<int>(state.range(0))) &&
+        state.iterations() >= static_cast<benchmark::IterationCount>(race.infos.size()) &&
+        board.lastCrossingTime < 0.0) {
         // A whole pass over the two minutes brings every car over the line.
         state.SkipWithError("no car crossed the line: the lap hook did not run");
     }
@@ -151,9 +251,10 @@ void ScoringUpdateWithBoard(benchmark::State& state) {
 
 BENCHMARK(ScoringUpdateWithBoard)->Args({20, 0})->Args({104, 0})->Args({104, 1});
 
-// The sample layout's widgets, the overtake banner configured, and a field whose cars
-// swap places in pairs at every update: a burst of overtakes each update, queued until
-// the queue is full and dropped after that, while the banner on screen runs its course.
+// The configured plugin and a field whose cars swap places in pairs at every update: a
+// burst of overtakes each update (each an event to the console), queued until the
+// banner's queue is full and dropped after that, while the banner on screen runs its
+// course.
 void ScoringUpdateWithOvertakes(benchmark::State& state) {
     const RaceSnapshots race(static_cast<int>(state.range(0)), 1);
     // The same moment with the cars at places 2k - 1 and 2k swapped.
@@ -170,41 +271,38 @@ void ScoringUpdateWithOvertakes(benchmark::State& state) {
     ScoringInfoV01 updates[2] = {race.infos[0], race.infos[0]};
     updates[1].mVehicle = swapped.data();
 
-    auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    TempFolder temp;
-    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    if (!LoadSampleLayout(*plugin, temp, hostFile) || !plugin->widgetOvertake->common.available) {
+    bench::ConfiguredPlugin configured;
+    std::string error;
+    if (!configured.Load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    orvane::WidgetOvertake& banner = *plugin.widgetOvertake;
+    if (!banner.common.available) {
         state.SkipWithError("the sample layout's overtake banner was not built");
         return;
     }
-    plugin->StartSession();
-    orvane::WidgetOvertake& banner = *plugin->widgetOvertake;
-    banner.Initialize(ScreenInfoV01{}, plugin->resources);
     // Past the layout's inhibition, with every record built.
-    plugin->pluginClock = banner.inhibitionDuration + 1.0;
+    plugin.pluginClock = banner.inhibitionDuration + 1.0;
     for (int i = 0; i < 4; ++i) {
-        plugin->UpdateScoring(updates[i % 2]);
+        plugin.UpdateScoring(updates[i % 2]);
     }
 
     std::size_t next = 0;
     std::size_t mostQueued = 0;
-    const uint64_t allocationsBefore = bench::Allocations();
+    SteadyState steady(plugin);
     for (auto _ : state) {
-        plugin->pluginClock += 0.2;
-        plugin->UpdateScoring(updates[next]);
+        plugin.pluginClock += kClockStep;
+        plugin.UpdateScoring(updates[next]);
+        steady.Updated();
         next = 1 - next;
         mostQueued = banner.QueueCount() > mostQueued ? banner.QueueCount() : mostQueued;
     }
-    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
-    state.counters["allocations/update"] =
-        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-    state.counters["cars"] = static_cast<double>(state.range(0));
-    state.counters["overtakes/update"] = static_cast<double>(cars / 2);
-    if (allocations > 0) {
-        state.SkipWithError("a scoring update with overtakes allocated");
-    } else if (mostQueued != banner.MaxQueued()) {
+    if (steady.Report(state, cars) && mostQueued != banner.MaxQueued()) {
         state.SkipWithError("the overtakes did not fill the banner's queue");
     }
+    state.counters["overtakes/update"] = static_cast<double>(cars / 2);
 }
 
 BENCHMARK(ScoringUpdateWithOvertakes)->Arg(20)->Arg(104);

@@ -30,6 +30,9 @@ public:
     // A frame is drawn between these two: the backdrop fills the whole screen first.
     void BeginFrame(D3DCOLOR backdrop);
     void EndFrame();
+    // Shows the frame drawn, as the host does after its scene; the stand-in has no
+    // window and does nothing. The back buffer holds nothing defined afterwards.
+    void Present();
 
     // Writes the last frame drawn as a PNG file.
     bool SaveFrame(const std::string& path);

@@ -124,6 +124,12 @@ void SimScreen::EndFrame() {
     inFrame = false;
 }
 
+void SimScreen::Present() {
+    if (device != nullptr) {
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
 bool SimScreen::SaveFrame(const std::string& path) {
     if (device == nullptr) {
         error = "no device";

@@ -56,6 +56,8 @@ void SimScreen::EndFrame() {
     inFrame = false;
 }
 
+void SimScreen::Present() {}
+
 bool SimScreen::SaveFrame(const std::string& path) {
     if (device == nullptr) {
         error = "no device";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +73,8 @@ struct Options {
     int laps = 3;
     double minutes = 10.0;
     bool printRanking = false;
+    // Times the plugin's render callbacks, the whole frame and the first scoring update.
+    bool timing = false;
     int width = 1920;
     int height = 1080;
     // Simulated seconds of the frames saved as PNG; none given saves the last frame.
@@ -88,7 +91,7 @@ void PrintUsage(std::FILE* out) {
         "usage: orvane-sim [--plugin PATH] [--layout DIR] [--run DIR] [--seconds S] [--fps N]\n"
         "                  [--width W] [--height H] [--frames T1,T2,...] [--cars N] [--seed S]\n"
         "                  [--session race|qualifying] [--laps L] [--minutes M] [--ranking 0|1]\n"
-        "                  [--draw-log DIR] [--keys FILE] [--console FILE]\n"
+        "                  [--draw-log DIR] [--keys FILE] [--console FILE] [--timing 0|1]\n"
         "  --plugin   the plugin library (default: the one beside this program)\n"
         "  --layout   folder copied as the plugin's Orvane folder (default samples/Orvane)\n"
         "  --run      where the run folder is made (default orvane-run in the temp folder)\n"
@@ -98,6 +101,9 @@ void PrintUsage(std::FILE* out) {
         "  --session  race or qualifying (default race)\n"
         "  --laps     laps of a race (default 3); --minutes of a qualifying (default 10)\n"
         "  --ranking  1 prints every standings datagram too (default 0: counted only)\n"
+        "  --timing   1 times the plugin's two render callbacks in each frame and the whole\n"
+        "             frame (clear, scene, present), and the session's first scoring update,\n"
+        "             and prints them at the end (default 0)\n"
         "  --fps      frames per simulated second (default 30)\n"
         "  --width, --height  screen size (default 1920x1080)\n"
         "  --frames   simulated seconds of the frames saved as RUN/frames/frame-<seconds>.png\n"
@@ -225,6 +231,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             int ranking = 0;
             valid = ParseInt(value, 0, 1, ranking);
             options.printRanking = ranking == 1;
+        } else if (option == "--timing") {
+            int timing = 0;
+            valid = ParseInt(value, 0, 1, timing);
+            options.timing = timing == 1;
         } else if (option == "--frames") {
             valid = ParseTimes(value, 0.0, 86400.0, options.frameTimes);
         } else if (option == "--draw-log") {
@@ -542,6 +552,61 @@ struct ScriptPlayer {
     }
 };
 
+// The plugin's render callbacks and the whole frame around them, on the steady clock, in
+// microseconds. The session's first frame loads the pictures and fonts: it is kept apart.
+struct RenderTiming {
+    using Clock = std::chrono::steady_clock;
+
+    static double Microseconds(Clock::duration duration) {
+        return std::chrono::duration<double, std::micro>(duration).count();
+    }
+
+    void AddFrame(double plugin, double frame) {
+        if (firstFramePlugin < 0.0) {
+            firstFramePlugin = plugin;
+            return;
+        }
+        ++frames;
+        pluginTotal += plugin;
+        frameTotal += frame;
+        pluginWorst = std::max(pluginWorst, plugin);
+        frameWorst = std::max(frameWorst, frame);
+    }
+
+    void Print() const {
+        if (firstScoring >= 0.0) {
+            std::printf("timing: first UpdateScoring %.1f us, %d cars, every driver new\n",
+                        firstScoring, firstScoringCars);
+        }
+        if (firstFramePlugin >= 0.0) {
+            std::printf("timing: first frame's render callbacks %.1f us (pictures and fonts "
+                        "loaded)\n",
+                        firstFramePlugin);
+        }
+        if (frames == 0) {
+            std::printf("timing: no frame after the first\n");
+            return;
+        }
+        const double count = static_cast<double>(frames);
+        std::printf("timing: render callbacks per frame mean %.1f us worst %.1f us over %lld "
+                    "frames\n",
+                    pluginTotal / count, pluginWorst, frames);
+        std::printf("timing: whole frame mean %.1f us worst %.1f us\n", frameTotal / count,
+                    frameWorst);
+        std::printf("timing: plugin share of the frame %.2f %%\n",
+                    frameTotal > 0.0 ? 100.0 * pluginTotal / frameTotal : 0.0);
+    }
+
+    long long frames = 0;
+    double pluginTotal = 0.0;
+    double pluginWorst = 0.0;
+    double frameTotal = 0.0;
+    double frameWorst = 0.0;
+    double firstFramePlugin = -1.0;
+    double firstScoring = -1.0;
+    int firstScoringCars = 0;
+};
+
 void PrintLine(const std::string& line) {
     if (!line.empty()) {
         std::printf("%s\n", line.c_str());
@@ -553,7 +618,9 @@ void PrintLine(const std::string& line) {
 // when a chosen frame could not be saved or a command could not be sent.
 bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV01& screen,
                 const Options& options, const FrameFolders& folders, ConsolePeer& console,
-                ScriptPlayer& scripts, ConsoleTally& tally, OvertakeCounter& overtakes) {
+                ScriptPlayer& scripts, ConsoleTally& tally, OvertakeCounter& overtakes,
+                RenderTiming& timing) {
+    using Clock = RenderTiming::Clock;
     const double timeStep = 1.0 / options.fps;
     std::unique_ptr<RaceGenerator> race;
     if (options.cars > 0) {
@@ -610,7 +677,12 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
             }
             ScoringInfoV01 scoring = race ? race->Scoring() : EmptyScoring(now, sessionLength);
             scoring.mInRealtime = inRealtime;
+            const Clock::time_point scoringStart = Clock::now();
             host.UpdateScoring(scoring);
+            if (timing.firstScoring < 0.0 && scoring.mNumVehicles > 0) {
+                timing.firstScoring = RenderTiming::Microseconds(Clock::now() - scoringStart);
+                timing.firstScoringCars = scoring.mNumVehicles;
+            }
             nextScoring += kScoringPeriod;
             DrainConsole(console, 0, options.printRanking, tally);
         }
@@ -631,12 +703,23 @@ bool RunSession(const HostDriver& host, SimScreen& simScreen, const ScreenInfoV0
             std::printf("message: %s\n", BoundedText(message.mText, sizeof(message.mText)).c_str());
         }
 
+        const Clock::time_point frameStart = Clock::now();
         simScreen.BeginFrame(kBackdrop);
+        const Clock::time_point pluginStart = Clock::now();
         host.Screen(HostDriver::kRenderScreenBeforeOverlays, screen);
         host.Screen(HostDriver::kRenderScreenAfterOverlays, screen);
+        const Clock::duration plugin = Clock::now() - pluginStart;
         simScreen.EndFrame();
+        Clock::duration whole = Clock::now() - frameStart;
         if (framesToSave.count(frame) != 0) {
             saved = SaveFrame(simScreen, folders, now) && saved;
+        }
+        // Presented after the save, which reads the back buffer; the save is not timed.
+        if (options.timing) {
+            const Clock::time_point presentStart = Clock::now();
+            simScreen.Present();
+            whole += Clock::now() - presentStart;
+            timing.AddFrame(RenderTiming::Microseconds(plugin), RenderTiming::Microseconds(whole));
         }
         DrainConsole(console, 0, options.printRanking, tally);
         camera.Advance(timeStep, now + timeStep);
@@ -775,8 +858,9 @@ int Run(const Options& options) {
     DrainConsole(console, 0, options.printRanking, tally);
 
     OvertakeCounter overtakes;
-    const bool saved =
-        RunSession(host, simScreen, screen, options, folders, console, player, tally, overtakes);
+    RenderTiming timing;
+    const bool saved = RunSession(host, simScreen, screen, options, folders, console, player, tally,
+                                  overtakes, timing);
 
     host.EndSession();
     host.Screen(HostDriver::kUninitScreen, screen);
@@ -793,6 +877,9 @@ int Run(const Options& options) {
     }
     // Counted from the generated standings; the demo and CI logs show this line.
     std::printf("Overtakes: %lld\n", overtakes.Count());
+    if (options.timing) {
+        timing.Print();
+    }
     return saved ? 0 : 1;
 }
 
