@@ -20,9 +20,10 @@ class DebugLog;
 
 class ConsoleSender {
 public:
-    // Each buffer holds an update's worst case several times over: a ranking burst of
-    // 255 cars (about 66 KB), an overtake, a spin, an off-track and a finish event for
-    // every car (about 57 KB) and a queue's worth of environment paths (about 66 KB).
+    // Each buffer holds an update's worst case with room to spare: a ranking burst of
+    // 255 cars (about 67 KB with the sizes), an overtake, a spin, an off-track and a
+    // finish event for every car (about 60 KB) and a queue's worth of environment paths
+    // (about 66 KB), 193 KB in all.
     // Should the sender fall that far behind, a datagram that finds the front buffer full
     // is dropped and the debug log says so: the simulation's thread never waits for room.
     static constexpr std::size_t kBufferSize = 256 * 1024;
