@@ -69,6 +69,8 @@ void ExampleInternalsPlugin::ShutdownOnce() {
     // queued goes with it.
     consoleListener.Stop();
     consoleCommands.Clear();
+    // What was posted goes out before the socket closes; nothing is sent after Shutdown.
+    consoleSender.Stop();
     if (sendSocket != INVALID_SOCKET) {
         closesocket(sendSocket);
         sendSocket = INVALID_SOCKET;
@@ -261,9 +263,7 @@ void ExampleInternalsPlugin::SendToConsole(const uint8_t* bytes, std::size_t siz
     if (sendSocket == INVALID_SOCKET || !consoleAddressValid || size == 0) {
         return;
     }
-    // A lost datagram is lost: the console has nothing to acknowledge.
-    sendto(sendSocket, reinterpret_cast<const char*>(bytes), static_cast<int>(size), 0,
-           reinterpret_cast<const sockaddr*>(&consoleAddress), sizeof consoleAddress);
+    consoleSender.Post(bytes, size);
 }
 
 } // namespace orvane

@@ -14,6 +14,7 @@
 #include "console/ConsoleCommand.h"
 #include "console/ConsoleDatagrams.h"
 #include "console/ConsoleListener.h"
+#include "console/ConsoleSender.h"
 #include "core/log/DebugLog.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
@@ -260,6 +261,9 @@ public:
     SOCKET sendSocket = INVALID_SOCKET;
     sockaddr_in consoleAddress = {};
     bool consoleAddressValid = false;
+    // Puts every datagram on the wire from its own thread, through sendSocket, in the
+    // order posted; runs while a console link exists.
+    ConsoleSender consoleSender;
     uint16_t consolePort = 0;
     uint16_t listenPort = 0;
     // Filled by the listener's thread, emptied by DrainConsoleCommands; the listener
@@ -280,6 +284,7 @@ private:
     // Everything created on the host's device goes before the device is reset or ends.
     void ReleaseDeviceObjects();
     void LoadConsoleLink();
+    // Hands one encoded datagram to the sender; nothing while there is no console link.
     void SendToConsole(const uint8_t* bytes, std::size_t size);
     void ApplyDisplayOption(uint8_t option, int8_t value);
     void ApplyWidgetVisible(uint8_t widgetNumber, uint8_t visible);

@@ -318,6 +318,7 @@ void ExampleInternalsPlugin::SendRanking(const ScoringInfoV01& info) {
     if (sendSocket == INVALID_SOCKET || !consoleAddressValid) {
         return;
     }
+    // Only encoded here: the sender's thread puts the burst on the wire, back to back.
     SendToConsole(scratchBuffer, EncodeRankingHeader(scratchBuffer, sizeof scratchBuffer,
                                                      numVehicles, info.mTrackName));
     for (int32_t i = 0; i < numVehicles; ++i) {

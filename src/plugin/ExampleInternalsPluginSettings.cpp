@@ -171,6 +171,8 @@ void ExampleInternalsPlugin::LoadConsoleLink() {
     if (shutdownDone) {
         return;
     }
+    // What the old link was given goes out on it before its socket closes.
+    consoleSender.Stop();
     if (sendSocket != INVALID_SOCKET) {
         closesocket(sendSocket);
         sendSocket = INVALID_SOCKET;
@@ -220,6 +222,9 @@ void ExampleInternalsPlugin::LoadConsoleLink() {
     // that cannot be bound leaves the console without a say until the next load.
     consoleListener.Stop();
     if (consoleAddressValid) {
+        if (!consoleSender.Start(sendSocket, consoleAddress, debugLog)) {
+            LogLine(LogMode::Append, "Console link: no sender");
+        }
         consoleListener.Start(listenPort, consoleAddress.sin_addr, consoleCommands, debugLog);
     }
 }

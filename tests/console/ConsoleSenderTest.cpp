@@ -1,0 +1,143 @@
+// The console's sender thread over real loopback UDP: what is posted goes out whole, in
+// order, and all of it before Stop returns; nothing goes out while it is stopped.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ConsolePeer.h"
+#include "TempFolder.h"
+#include "console/ConsoleSender.h"
+#include "core/log/DebugLog.h"
+
+using namespace orvane;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+const char* const kBufferFull = "Console datagram dropped: send buffer full";
+constexpr int kQuietMilliseconds = 300;
+
+// Datagram `index` of a sequence: its number in the first two bytes, then a pattern, at
+// sizes from 2 to 300 bytes (an environment path's 1024 now and then), as the plugin's are.
+Bytes Numbered(int index) {
+    const int size = index % 100 == 99 ? 1024 : 2 + index * 37 % 299;
+    Bytes datagram(static_cast<std::size_t>(size));
+    datagram[0] = static_cast<uint8_t>(index);
+    datagram[1] = static_cast<uint8_t>(index >> 8);
+    for (std::size_t i = 2; i < datagram.size(); ++i) {
+        datagram[i] = static_cast<uint8_t>(index + i);
+    }
+    return datagram;
+}
+
+class ConsoleSenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(console.Open(0));
+        socketHandle = platform::OpenUdpSocket();
+        ASSERT_NE(socketHandle, INVALID_SOCKET);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(console.Port());
+        log.Configure(logFolder.File("sender.log").c_str(), true);
+    }
+
+    void TearDown() override {
+        sender.Stop();
+        if (socketHandle != INVALID_SOCKET) {
+            closesocket(socketHandle);
+        }
+    }
+
+    void Post(int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            const Bytes datagram = Numbered(i);
+            ASSERT_TRUE(sender.Post(datagram.data(), datagram.size())) << "datagram " << i;
+        }
+    }
+
+    // Stops the sender and closes its socket at once, as the plugin does: whatever the
+    // sender had not put on the wire by then is lost. Then what the console received.
+    std::vector<Bytes> StopAndClose() {
+        sender.Stop();
+        closesocket(socketHandle);
+        socketHandle = INVALID_SOCKET;
+        return console.ReceiveAll(kQuietMilliseconds);
+    }
+
+    ConsolePeer console;
+    TempFolder logFolder;
+    DebugLog log;
+    SOCKET socketHandle = INVALID_SOCKET;
+    sockaddr_in address = {};
+    ConsoleSender sender;
+};
+
+} // namespace
+
+TEST_F(ConsoleSenderTest, SendsEveryDatagramWholeAndInOrderBeforeStopReturns) {
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    // Posted faster than one send takes, so the sender swaps buffers under a running
+    // stream; Stop right after must still put all of it on the wire before it returns.
+    Post(0, 600);
+    const std::vector<Bytes> received = StopAndClose();
+    EXPECT_FALSE(sender.Running());
+    ASSERT_EQ(received.size(), 600u);
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
+    }
+}
+
+TEST_F(ConsoleSenderTest, NothingIsSentWhileStopped) {
+    const Bytes datagram = Numbered(1);
+    EXPECT_FALSE(sender.Post(datagram.data(), datagram.size())) << "before the first start";
+
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    Post(0, 3);
+    sender.Stop();
+    EXPECT_FALSE(sender.Post(datagram.data(), datagram.size())) << "after Stop";
+    EXPECT_EQ(console.ReceiveAll(kQuietMilliseconds).size(), 3u);
+
+    // Stopping twice is harmless, and a failed start leaves no sender.
+    sender.Stop();
+    EXPECT_FALSE(sender.Start(INVALID_SOCKET, address, log));
+    EXPECT_FALSE(sender.Running());
+    EXPECT_FALSE(sender.Post(datagram.data(), datagram.size()));
+    EXPECT_TRUE(console.ReceiveAll(kQuietMilliseconds).empty());
+}
+
+TEST_F(ConsoleSenderTest, ARestartKeepsTheOrderAcrossIt) {
+    // A reload stops the sender in the middle of a stream and starts it again.
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    Post(0, 200);
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    Post(200, 200);
+
+    const std::vector<Bytes> received = StopAndClose();
+    ASSERT_EQ(received.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
+    }
+}
+
+TEST_F(ConsoleSenderTest, ADatagramWithoutRoomIsDroppedAndLoggedAndTheRestGoOn) {
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    const Bytes empty;
+    EXPECT_FALSE(sender.Post(empty.data(), 0));
+    // Larger than a whole buffer: it never finds room, however idle the sender.
+    const Bytes huge(ConsoleSender::kBufferSize, 0xAB);
+    Post(0, 1);
+    EXPECT_FALSE(sender.Post(huge.data(), huge.size()));
+    Post(1, 1);
+
+    const std::vector<Bytes> received = StopAndClose();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], Numbered(0));
+    EXPECT_EQ(received[1], Numbered(1));
+    const std::string text = logFolder.Read("sender.log");
+    EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
+    EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";
+}
