@@ -4,10 +4,10 @@
 // orvane_ui.ini, widget.ini, map_driver.ini, map_vehicle_class.ini and
 // map_vehicle_name.ini (a file the input does not reach is absent) beside the sample
 // layout's pictures, each as a 4 x 4 picture of its own (the load is what is fuzzed, not
-// the decoder, and small pictures keep an input to milliseconds). Then the plugin is loaded from them as the host does, shown a small
-// generated race for a few updates and frames (one rasterised, so the fonts and pictures
-// the files name are really drawn), reloaded, drawn again and shut down; the device must
-// end with no resource of the plugin's alive.
+// the decoder, and small pictures keep an input to milliseconds). Then the plugin is loaded from
+// them as the host does, shown a small generated race for a few updates and frames (one rasterised,
+// so the fonts and pictures the files name are really drawn), reloaded, drawn again and shut down;
+// the device must end with no resource of the plugin's alive.
 //
 // The settings file starts with a console section of the target's own: sends go to a
 // loopback sink and the listener takes any free port (the first section of a name wins),

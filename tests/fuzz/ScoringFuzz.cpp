@@ -1,7 +1,8 @@
 // Fuzz target: every input is a few of the host's scoring updates, taken byte for byte as
 // its records, fed to a plugin loaded with the sample layout whose widgets are configured,
 // with a frame after each update. The plugin is loaded once (a load takes far longer than
-// the updates); each input begins a session of its own. An input, all of it little-endian and unpadded:
+// the updates); each input begins a session of its own. An input, all of it little-endian and
+// unpadded:
 //
 //   1 byte         updates, 1 to 8 (the byte modulo 8, plus 1)
 //   per update:
@@ -14,7 +15,9 @@
 //     n x VehicleScoringInfoV01
 //
 // An input that ends early is read as zero bytes to the end of that update, which is the
-// last. Texts are as the bytes leave them, terminated or not, doubles any bit pattern.
+// last. Texts are as the bytes leave them, terminated or not, doubles any bit pattern;
+// only the bool fields are made 0 or 1 from their byte's low bit, as the host's compiler
+// writes them (any other byte is no bool a C++ program can hold).
 //
 // ORVANE_FUZZ_WRITE_SEEDS=<folder> writes seeds made from a generated race into the
 // folder and ends (the corpus in tests/fuzz/corpus/scoring was started so).
@@ -91,6 +94,13 @@ private:
     std::size_t size;
     std::size_t offset = 0;
 };
+
+// A bool field filled from raw bytes, made a value a bool can have.
+void MakeBool(bool& field) {
+    uint8_t byte;
+    std::memcpy(&byte, &field, 1);
+    field = (byte & 1) != 0;
+}
 
 template <typename T> void Append(Bytes& out, const T& value) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
@@ -268,8 +278,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const uint8_t cars = input.Byte();
         ScoringInfoV01 info;
         input.Fill(&info, sizeof info);
+        MakeBool(info.mInRealtime);
+        MakeBool(info.mIsPasswordProtected);
         for (std::size_t i = 0; i < cars; ++i) {
-            input.Fill(&vehicles[i], sizeof vehicles[i]);
+            VehicleScoringInfoV01& vehicle = vehicles[i];
+            input.Fill(&vehicle, sizeof vehicle);
+            MakeBool(vehicle.mIsPlayer);
+            MakeBool(vehicle.mInPits);
+            MakeBool(vehicle.mUnderYellow);
+            MakeBool(vehicle.mInGarageStall);
         }
         info.mVehicle = vehicles.data();
         info.mResultsStream = (flags & kNoResults) != 0 ? nullptr : world->results;
