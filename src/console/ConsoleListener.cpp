@@ -53,8 +53,12 @@ bool ConsoleListener::Start(uint16_t port, in_addr console, CommandQueue& comman
     }
     platform::SetReceiveTimeout(handle, kReceiveTimeoutMilliseconds);
 
+    // Port 0 takes any free port: Stop's wake-up must go to the one taken.
+    sockaddr_in bound = {};
+    socklen_t boundSize = sizeof bound;
+    const bool known = getsockname(handle, reinterpret_cast<sockaddr*>(&bound), &boundSize) == 0;
     listenSocket = handle;
-    listenPort = port;
+    listenPort = known ? ntohs(bound.sin_port) : port;
     consoleAddress = console;
     queue = &commandQueue;
     log = &debugLog;

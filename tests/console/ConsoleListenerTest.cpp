@@ -156,6 +156,20 @@ TEST_F(ConsoleListenerTest, StopWakesABlockedReceiveAndFreesThePort) {
     neverStarted.Stop();
 }
 
+// A listener on port 0 (any free port) sent its wake-up to port 0, so each Stop (every
+// reload and Shutdown) waited out the receive's time-out on the simulation's thread.
+TEST_F(ConsoleListenerTest, StopOfAListenerOnAnyFreePortIsImmediate) {
+    constexpr int kCycles = 4;
+    const Clock::time_point begun = Clock::now();
+    for (int i = 0; i < kCycles; ++i) {
+        ASSERT_TRUE(listener.Start(0, Address("127.0.0.1"), queue, log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // inside its receive
+        listener.Stop();
+    }
+    // Each waited-out receive alone takes over 200 ms.
+    EXPECT_LT(Clock::now() - begun, std::chrono::milliseconds(kCycles * 30 + 400));
+}
+
 TEST_F(ConsoleListenerTest, PortInUseGivesNoListener) {
     ConsolePeer holder;
     ASSERT_TRUE(holder.Open(port));

@@ -2,8 +2,8 @@
 // loaded with the sample layout, in a session with cars, after its first frame; then the
 // callbacks that consume what the commands wrote run on it.
 //
-// ORVANE_FUZZ_WRITE_SEEDS=<folder> writes the seed corpus (each command at its exact
-// size) into the folder and ends.
+// ORVANE_FUZZ_WRITE_SEEDS=<folder> writes seeds (each command at its exact size) into the
+// folder and ends; the corpus in tests/fuzz/corpus/console was started so.
 
 #include <cstdint>
 #include <cstdio>

@@ -2,8 +2,9 @@
 // layout's pictures (from a file) and the console's radar (from memory, after its header
 // check), on the stand-in's device, then drawn once.
 //
-// ORVANE_FUZZ_WRITE_SEEDS=<folder> writes the seed corpus (one small picture of each kind
-// the loader reads) into the folder and ends.
+// ORVANE_FUZZ_WRITE_SEEDS=<folder> writes seeds (one small picture of each kind the loader
+// reads) into the folder and ends; the corpus in tests/fuzz/corpus/picture was started so,
+// beside the hostile pictures the decoders once failed on.
 
 #include <cstdint>
 #include <cstdio>
