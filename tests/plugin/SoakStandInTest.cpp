@@ -25,6 +25,7 @@
 #include "IniRewriter.h"
 #include "RaceGenerator.h"
 #include "TempFolder.h"
+#include "TestPictures.h"
 #include "core/ui/WidgetCommon.h"
 #include "d3d9/D3D9.h"
 #include "d3d9/StandInDevice.h"
@@ -62,6 +63,7 @@ constexpr int kControl = 0x11;
 constexpr int kReloadKey = 0x52; // Control+R in the sample settings
 constexpr uint8_t kEnvironmentPathType = 1;
 constexpr int kRemoteWidgetNumbers = 15;
+constexpr long kLargePicturePixels = 16 * 1024;
 
 struct ScreenSize {
     int width;
@@ -106,6 +108,21 @@ Bytes FileBytes(const std::string& path) {
     std::fclose(file);
     bytes.resize(read);
     return bytes;
+}
+
+// Width times height from a PNG's header; 0 for anything else.
+long PngPixels(const std::string& file) {
+    if (file.size() < 24 || file.compare(1, 3, "PNG") != 0) {
+        return 0;
+    }
+    auto field = [&](std::size_t offset) {
+        long value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value * 256 + static_cast<uint8_t>(file[offset + i]);
+        }
+        return value;
+    };
+    return field(16) * field(20);
 }
 
 // The text up to its second section: a widget's own frame without its elements.
@@ -167,10 +184,14 @@ private:
     static constexpr long kMostDatagrams = 2000000;
     static constexpr auto kLongest = std::chrono::minutes(5);
 
+    // Each burst begins one command further on: a listener restarted by a reload takes
+    // the first few of its socket before the next reload, so every command gets its turn.
     void Run(uint16_t listenPort) {
         const Clock::time_point deadline = Clock::now() + kLongest;
-        while (!stopping && sent < kMostDatagrams && Clock::now() < deadline) {
-            for (const Bytes& datagram : burst) {
+        for (std::size_t first = 0; !stopping && sent < kMostDatagrams && Clock::now() < deadline;
+             ++first) {
+            for (std::size_t i = 0; i < burst.size(); ++i) {
+                const Bytes& datagram = burst[(first + i) % burst.size()];
                 peer.SendTo(listenPort, datagram.data(), datagram.size());
                 ++sent;
             }
@@ -206,10 +227,20 @@ protected:
         settings = IniRewriter::SetValue(settings, "Plugin.ConsoleListener", "Port",
                                          std::to_string(listenPort));
         temp.Write("Orvane/Orvane.ini", settings);
+        // A load of the whole sample takes tens of milliseconds in a debug build, most of
+        // it reading every element's keys and decoding the large pictures; what a load
+        // creates and releases is the same with each widget's own frame only and the large
+        // pictures made small (and a BMP, which the decoder tells by its bytes).
         for (const auto& entry : fs::directory_iterator(temp.File("Orvane"))) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("widget_", 0) == 0) {
                 temp.Write("Orvane/" + name, FirstSection(temp.Read("Orvane/" + name)));
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(temp.File("Orvane/pictures"))) {
+            const std::string name = "Orvane/pictures/" + entry.path().filename().string();
+            if (PngPixels(temp.Read(name)) > kLargePicturePixels) {
+                temp.Write(name, Bitmap(16, 8, 40, 60, 80));
             }
         }
         radarPicture = FileBytes(std::string(ORVANE_SAMPLES_DIR) + "/radar/weather_radar_1.png");
@@ -305,6 +336,17 @@ protected:
         Frame();
     }
 
+    // The environment path replies that reached the console since the last look: the
+    // bursts' requests, applied on the simulation's thread.
+    int RepliesSoFar() {
+        int replies = 0;
+        Bytes datagram;
+        while (console.Receive(datagram, 0)) {
+            replies += !datagram.empty() && datagram[0] == kEnvironmentPathType ? 1 : 0;
+        }
+        return replies;
+    }
+
     // Once every earlier reply is gone: the one listener answers the environment path
     // request exactly once.
     void ExpectOneListenerAnswers() {
@@ -373,14 +415,16 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
+    int replies = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reload(cycle);
+        replies += RepliesSoFar();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
         ASSERT_LE(standin::LiveResources(Device()), liveBefore)
             << "cycle " << cycle << ": the device's objects grow";
     }
     bursts.Stop();
-    EXPECT_GT(bursts.Sent(), 0);
+    EXPECT_GT(replies, 0) << "no command of the bursts was applied";
     // The reload starts a new listener, so nothing of the bursts is still on its way.
     Frame({kControl, kReloadKey});
     Settle();
@@ -433,15 +477,17 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
+    int replies = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reset(cycle);
         if (HasFatalFailure()) {
             return;
         }
+        replies += RepliesSoFar();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
     }
     bursts.Stop();
-    EXPECT_GT(bursts.Sent(), 0);
+    EXPECT_GT(replies, 0) << "no command of the bursts was applied";
     // Back at the first size; the reset loads the settings and starts a new listener.
     plugin->UninitScreen(Screen());
     sizeIndex = 0;
