@@ -38,22 +38,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
+// Under the sanitizers every call is slower, under the thread checker most; the leaks and
+// races they look for show within fewer cycles.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kCycles = 150;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kCycles = 400;
 #else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr int kCycles = 1000;
-// Under the sanitizers every call is several times slower; the races and leaks they look
-// for show within far fewer cycles.
-constexpr int kSanitizedCycles = 150;
+#endif
 constexpr int kWarmUpCycles = 3;
 constexpr int kCars = 8;
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -62,6 +55,7 @@ constexpr uint8_t kOnTrack = 3;
 constexpr int kControl = 0x11;
 constexpr int kReloadKey = 0x52; // Control+R in the sample settings
 constexpr uint8_t kEnvironmentPathType = 1;
+constexpr uint8_t kWidgetStatusType = 6;
 constexpr int kRemoteWidgetNumbers = 15;
 constexpr long kLargePicturePixels = 16 * 1024;
 
@@ -79,7 +73,7 @@ int Cycles() {
             return count;
         }
     }
-    return kSanitized ? kSanitizedCycles : kCycles;
+    return kCycles;
 }
 
 // The process's open descriptors (the one that reads the list counts each time alike).
@@ -336,15 +330,16 @@ protected:
         Frame();
     }
 
-    // The environment path replies that reached the console since the last look: the
-    // bursts' requests, applied on the simulation's thread.
-    int RepliesSoFar() {
-        int replies = 0;
+    // Counts what reached the console since the last look: environment paths, which only
+    // the bursts' requests bring, and widget statuses, sent each time the widgets are
+    // configured (and on request).
+    void CountReplies() {
         Bytes datagram;
         while (console.Receive(datagram, 0)) {
-            replies += !datagram.empty() && datagram[0] == kEnvironmentPathType ? 1 : 0;
+            const int type = datagram.empty() ? -1 : datagram[0];
+            environmentPaths += type == kEnvironmentPathType ? 1 : 0;
+            widgetStatuses += type == kWidgetStatusType ? 1 : 0;
         }
-        return replies;
     }
 
     // Once every earlier reply is gone: the one listener answers the environment path
@@ -373,6 +368,8 @@ protected:
         EXPECT_EQ(ConsolePeer::ReadText(answers[0], 1, 800), hostFile);
     }
 
+    int environmentPaths = 0;
+    int widgetStatuses = 0;
     int windowTag = 0;
     TempFolder temp;
     std::string hostFile;
@@ -415,16 +412,18 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
-    int replies = 0;
+    CountReplies();
+    environmentPaths = widgetStatuses = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reload(cycle);
-        replies += RepliesSoFar();
+        CountReplies();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
         ASSERT_LE(standin::LiveResources(Device()), liveBefore)
             << "cycle " << cycle << ": the device's objects grow";
     }
     bursts.Stop();
-    EXPECT_GT(replies, 0) << "no command of the bursts was applied";
+    EXPECT_GT(environmentPaths, 0) << "no command of the bursts was applied";
+    EXPECT_GE(widgetStatuses, cycles) << "not every cycle configured the widgets again";
     // The reload starts a new listener, so nothing of the bursts is still on its way.
     Frame({kControl, kReloadKey});
     Settle();
@@ -477,17 +476,19 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
-    int replies = 0;
+    CountReplies();
+    environmentPaths = widgetStatuses = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reset(cycle);
         if (HasFatalFailure()) {
             return;
         }
-        replies += RepliesSoFar();
+        CountReplies();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
     }
     bursts.Stop();
-    EXPECT_GT(replies, 0) << "no command of the bursts was applied";
+    EXPECT_GT(environmentPaths, 0) << "no command of the bursts was applied";
+    EXPECT_GE(widgetStatuses, cycles) << "not every cycle configured the widgets again";
     // Back at the first size; the reset loads the settings and starts a new listener.
     plugin->UninitScreen(Screen());
     sizeIndex = 0;
