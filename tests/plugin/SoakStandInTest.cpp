@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -58,6 +60,9 @@ constexpr uint8_t kEnvironmentPathType = 1;
 constexpr uint8_t kWidgetStatusType = 6;
 constexpr int kRemoteWidgetNumbers = 15;
 constexpr long kLargePicturePixels = 16 * 1024;
+// The heap may end a little above where it began (a buffer grown once, say), but half a
+// kilobyte kept per cycle would pass this over the cycles.
+constexpr std::size_t kHeapSlack = 512 * 1024;
 
 struct ScreenSize {
     int width;
@@ -102,6 +107,11 @@ Bytes FileBytes(const std::string& path) {
     std::fclose(file);
     bytes.resize(read);
     return bytes;
+}
+
+// The bytes the simulation's thread holds on the heap (glibc's main arena).
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
 }
 
 // Width times height from a PNG's header; 0 for anything else.
@@ -407,6 +417,7 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
     Settle();
     const int liveBefore = standin::LiveResources(Device());
     const int descriptorsBefore = OpenDescriptors();
+    const std::size_t heapBefore = HeapInUse();
     ASSERT_GT(liveBefore, 0) << "the sample layout loads fonts and pictures";
     ASSERT_GT(descriptorsBefore, 0);
 
@@ -430,6 +441,7 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
 
     EXPECT_EQ(standin::LiveResources(Device()), liveBefore);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    EXPECT_LT(HeapInUse(), heapBefore + kHeapSlack) << "the heap grows";
     ExpectOneListenerAnswers();
 }
 
@@ -471,6 +483,7 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
     Settle();
     const int liveBefore = standin::LiveResources(Device());
     const int descriptorsBefore = OpenDescriptors();
+    const std::size_t heapBefore = HeapInUse();
     ASSERT_GT(liveBefore, 0) << "the sample layout loads fonts and pictures";
     ASSERT_GT(descriptorsBefore, 0);
 
@@ -505,5 +518,6 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
     }
     EXPECT_EQ(standin::LiveResources(Device()), liveBefore);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    EXPECT_LT(HeapInUse(), heapBefore + kHeapSlack) << "the heap grows";
     ExpectOneListenerAnswers();
 }
