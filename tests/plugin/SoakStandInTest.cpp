@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -92,23 +91,6 @@ int OpenDescriptors() {
     return failure ? -1 : count;
 }
 
-Bytes FileBytes(const std::string& path) {
-    std::error_code failure;
-    const auto size = std::filesystem::file_size(path, failure);
-    if (failure) {
-        return {};
-    }
-    Bytes bytes(static_cast<std::size_t>(size));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return {};
-    }
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    bytes.resize(read);
-    return bytes;
-}
-
 // The bytes the simulation's thread holds on the heap (glibc's main arena).
 std::size_t HeapInUse() {
     return mallinfo2().uordblks;
@@ -131,11 +113,9 @@ long PngPixels(const std::string& file) {
 
 // The text up to its second section: a widget's own frame without its elements.
 std::string FirstSection(const std::string& text) {
-    std::size_t at = text.find("\n[");
-    if (at != std::string::npos) {
-        at = text.find("\n[", at + 2);
-    }
-    return at == std::string::npos ? text : text.substr(0, at + 1);
+    const std::size_t first = text.rfind('[', 0) == 0 ? 0 : text.find("\n[");
+    const std::size_t second = first == std::string::npos ? first : text.find("\n[", first + 1);
+    return second == std::string::npos ? text : text.substr(0, second + 1);
 }
 
 // A console on another thread: bursts of commands that reach every part the console can
@@ -145,7 +125,7 @@ class CommandBursts {
 public:
     CommandBursts(uint16_t listenPort, const Bytes& radarPicture) {
         ready = peer.Open(0);
-        burst = {
+        const Bytes commands[] = {
             command::DisplayOption(3, 0), // next category
             command::DisplayOption(4, 1), // next tower column
             command::SetWidgetVisible(8, 0),
@@ -160,12 +140,17 @@ public:
             command::SetCameraMode(0, -1, 0.0),
             command::StartReplay(5, 4, 12.0),
             command::StopReplay(),
-            command::GetEnvironmentPath(),
             command::RadarPicture(radarPicture),
             command::RadarImage(0, 0),
             command::RadarPicture(radarPicture),
             command::StoreValue(7),
         };
+        // Every other one asks for the environment path, whose replies show that the
+        // commands were applied.
+        for (const Bytes& next : commands) {
+            burst.push_back(next);
+            burst.push_back(command::GetEnvironmentPath());
+        }
         if (ready) {
             thread = std::thread([this, listenPort] { Run(listenPort); });
         }
@@ -182,7 +167,6 @@ public:
         peer.Close();
     }
     bool Ready() const { return ready; }
-    long Sent() const { return sent; }
 
 private:
     static constexpr long kMostDatagrams = 2000000;
@@ -192,6 +176,7 @@ private:
     // the first few of its socket before the next reload, so every command gets its turn.
     void Run(uint16_t listenPort) {
         const Clock::time_point deadline = Clock::now() + kLongest;
+        long sent = 0;
         for (std::size_t first = 0; !stopping && sent < kMostDatagrams && Clock::now() < deadline;
              ++first) {
             for (std::size_t i = 0; i < burst.size(); ++i) {
@@ -207,7 +192,6 @@ private:
     bool ready = false;
     std::vector<Bytes> burst;
     std::atomic<bool> stopping{false};
-    std::atomic<long> sent{0};
     std::thread thread;
 };
 
@@ -247,8 +231,11 @@ protected:
                 temp.Write(name, Bitmap(16, 8, 40, 60, 80));
             }
         }
-        radarPicture = FileBytes(std::string(ORVANE_SAMPLES_DIR) + "/radar/weather_radar_1.png");
-        ASSERT_FALSE(radarPicture.empty());
+        fs::copy_file(fs::path(ORVANE_SAMPLES_DIR) / "radar" / "weather_radar_1.png",
+                      temp.File("radar.png"), failure);
+        ASSERT_FALSE(failure) << "the sample radar picture could not be copied";
+        const std::string radarFile = temp.Read("radar.png");
+        radarPicture.assign(radarFile.begin(), radarFile.end());
 
         hostFile = temp.File("CustomPluginVariables.JSON");
         environment.mPath[0] = temp.Path().c_str();
