@@ -77,7 +77,11 @@ void ConsoleListener::Stop() {
     if (!thread.joinable()) {
         return;
     }
-    stopRequested = true;
+    {
+        std::lock_guard<std::mutex> lock(pauseMutex);
+        stopRequested = true;
+    }
+    pauseEnd.notify_all();
     // An empty datagram to itself wakes the receive. Closing the socket under the thread
     // would wake it too, but its handle could then be given to another socket of the
     // process before the thread's next receive, which would wait there instead.
@@ -93,7 +97,12 @@ void ConsoleListener::Stop() {
 
 void ConsoleListener::Run() {
     while (!stopRequested) {
-        std::this_thread::sleep_for(kPassPause);
+        {
+            std::unique_lock<std::mutex> lock(pauseMutex);
+            if (pauseEnd.wait_for(lock, kPassPause, [this] { return stopRequested.load(); })) {
+                break;
+            }
+        }
         sockaddr_storage from = {};
         socklen_t fromLength = sizeof from;
         const auto received = recvfrom(listenSocket, reinterpret_cast<char*>(buffer.get()),

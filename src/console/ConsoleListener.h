@@ -3,9 +3,11 @@
 // sender and its size, decodes it and queues the command. It never touches the plugin.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "Sockets.h"
@@ -47,6 +49,10 @@ private:
     SOCKET listenSocket = INVALID_SOCKET;
     uint16_t listenPort = 0;
     std::atomic<bool> stopRequested{false};
+    // The pause between receives ends at once when Stop asks, so a reload does not wait
+    // out the pause on the simulation's thread.
+    std::mutex pauseMutex;
+    std::condition_variable pauseEnd;
     std::unique_ptr<uint8_t[]> buffer;
     in_addr consoleAddress = {};
     CommandQueue* queue = nullptr;
