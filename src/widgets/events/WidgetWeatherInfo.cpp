@@ -1,6 +1,7 @@
 #include "widgets/events/WidgetWeatherInfo.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/ui/DrawingResources.h"
 #include "core/ui/ElementReader.h"
@@ -60,8 +61,19 @@ void WidgetWeatherInfo::Update(const ScoringInfoV01& info) {
     if (!common.available) {
         return;
     }
-    FormatTemperature(airTempText, info.mAmbientTemp);
-    FormatTemperature(trackTempText, info.mTrackTemp);
+    Refresh(airTempText, airTempShown, info.mAmbientTemp);
+    Refresh(trackTempText, trackTempShown, info.mTrackTemp);
+}
+
+void WidgetWeatherInfo::Refresh(char (&text)[kTempTextSize], Shown& shown, double celsius) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &celsius, sizeof bits);
+    if (shown.set && shown.bits == bits) {
+        return;
+    }
+    FormatTemperature(text, celsius);
+    shown.bits = bits;
+    shown.set = true;
 }
 
 void WidgetWeatherInfo::Render(int32_t profile, const ScreenInfoV01&, DrawingResources& resources) {

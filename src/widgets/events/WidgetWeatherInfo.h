@@ -39,6 +39,17 @@ public:
     bool trackTempAvailable = false;
     TextElement trackTemp;
     char trackTempText[kTempTextSize] = {};
+
+private:
+    // A text formatted again only when its temperature changed (bit for bit, so a NaN
+    // that stays is no change); each holds what its text shows.
+    struct Shown {
+        uint64_t bits = 0;
+        bool set = false;
+    };
+    static void Refresh(char (&text)[kTempTextSize], Shown& shown, double celsius);
+    Shown airTempShown;
+    Shown trackTempShown;
 };
 
 } // namespace orvane
