@@ -1,5 +1,6 @@
 #include "widgets/events/WidgetWeatherInfo.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -66,13 +67,20 @@ void WidgetWeatherInfo::Update(const ScoringInfoV01& info) {
 }
 
 void WidgetWeatherInfo::Refresh(char (&text)[kTempTextSize], Shown& shown, double celsius) {
+    // Between two halves of a degree the whole number is the same whichever way the C
+    // library rounds a half, so a value that moves within such a stretch keeps its text;
+    // a half itself, and anything not shown as a number, is its own key.
+    const bool number = celsius > kLowestShown && celsius < kHighestShown;
+    const double twice = celsius * 2.0;
+    const double key = number && twice != std::floor(twice) ? std::floor(twice) + 0.25 : celsius;
     uint64_t bits = 0;
-    std::memcpy(&bits, &celsius, sizeof bits);
-    if (shown.set && shown.bits == bits) {
+    std::memcpy(&bits, &key, sizeof bits);
+    if (shown.set && shown.number == number && shown.bits == bits) {
         return;
     }
     FormatTemperature(text, celsius);
     shown.bits = bits;
+    shown.number = number;
     shown.set = true;
 }
 
