@@ -97,6 +97,45 @@ bool ConsoleSender::Post(const uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+ConsoleSender::Batch::Batch(ConsoleSender& owner) : sender(owner), lock(owner.mutex) {}
+
+ConsoleSender::Batch::~Batch() {
+    const bool wakeSender = added && sender.senderWaiting;
+    lock.unlock();
+    // Written outside the lock, so that the sender's swap never waits for the file.
+    for (std::size_t i = 0; i < dropped; ++i) {
+        sender.log->Line(LogMode::Append, "Console datagram dropped: send buffer full");
+    }
+    if (wakeSender) {
+        sender.wake.notify_one();
+    }
+}
+
+uint8_t* ConsoleSender::Batch::Space(std::size_t& capacity) {
+    const Buffer& front = sender.front;
+    if (!sender.accepting || kSizeField > kBufferSize - front.used) {
+        capacity = 0;
+        return sender.accepting ? front.bytes.get() + front.used : nullptr;
+    }
+    capacity = kBufferSize - front.used - kSizeField;
+    return front.bytes.get() + front.used + kSizeField;
+}
+
+void ConsoleSender::Batch::Commit(std::size_t size) {
+    if (!sender.accepting) {
+        return;
+    }
+    if (size == 0) {
+        ++dropped;
+        return;
+    }
+    Buffer& front = sender.front;
+    const uint32_t size32 = static_cast<uint32_t>(size);
+    std::memcpy(front.bytes.get() + front.used, &size32, kSizeField);
+    front.used += kSizeField + size;
+    added = true;
+}
+
 void ConsoleSender::Run() {
     // An exception leaving this thread would end the host; what is left is then lost.
     try {

@@ -47,6 +47,29 @@ public:
     // is posted while there is no link), the size is 0, or the front buffer is full.
     bool Post(const uint8_t* bytes, std::size_t size);
 
+    // Several datagrams encoded straight into the front buffer under one lock, in the
+    // order they are committed: for a burst, so that no datagram is copied and the lock
+    // is taken once. The sender is woken when the batch ends. Drops are as Post's.
+    class Batch {
+    public:
+        explicit Batch(ConsoleSender& sender);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Where the next datagram is written and how many bytes it may take; null (and 0)
+        // when no sender runs.
+        uint8_t* Space(std::size_t& capacity);
+        // The datagram written at Space is `size` bytes; 0, it did not fit: dropped.
+        void Commit(std::size_t size);
+
+    private:
+        ConsoleSender& sender;
+        std::unique_lock<std::mutex> lock;
+        std::size_t dropped = 0;
+        bool added = false;
+    };
+
 private:
     // Datagrams stored back to back, each as its size (4 bytes) and its bytes.
     struct Buffer {

@@ -115,8 +115,9 @@ public:
     WidgetCommon* RemoteWidget(int number) const;
 
     // The car's record, built from the mapping files the first time the car or a new
-    // driver in it is seen.
-    DriverInfo& GetDriverInfo(const VehicleScoringInfoV01& vehicle);
+    // driver in it is seen. `known` is the table's record for the car's slot when the
+    // caller found it already, null to look it up here.
+    DriverInfo& GetDriverInfo(const VehicleScoringInfoV01& vehicle, DriverInfo* known = nullptr);
     void UpdateBestTimes(const VehicleScoringInfoV01& vehicle, DriverInfo& record,
                          TimingInfo& overall, TimingInfo& category);
 
@@ -292,6 +293,7 @@ private:
     void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
     // The category entry of a record, inserted when its group is first met.
     TimingInfo& CategoryOf(const DriverInfo& record);
+    void FindRecords(const ScoringInfoV01& info, int32_t cars);
     // index: the car's entry in the host's array, under which the first pass keeps the
     // car's record and category for the second.
     void ScoringFirstPass(const ScoringInfoV01& info, const VehicleScoringInfoV01& vehicle,

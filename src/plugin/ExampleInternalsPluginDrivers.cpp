@@ -27,6 +27,21 @@ struct HostTexts {
     char pitGroup[sizeof VehicleScoringInfoV01::mPitGroup + 1];
 };
 
+// Whether a record's name (terminated within its field) is the host's field read to its
+// terminator or its width, without copying the host's text first.
+template <std::size_t N, std::size_t M>
+bool SameHostName(const char (&name)[N], const char (&hostField)[M]) {
+    static_assert(N > M, "the record's field holds the host's whole text");
+    std::size_t length = 0;
+    while (length < M && hostField[length] != '\0') {
+        if (name[length] != hostField[length]) {
+            return false;
+        }
+        ++length;
+    }
+    return name[length] == '\0';
+}
+
 // A text key of a mapping section into a field, read at most to limit - 1 characters.
 template <std::size_t N>
 void ReadInto(char (&field)[N], const ProfileSection& section, const char* key,
@@ -36,19 +51,21 @@ void ReadInto(char (&field)[N], const ProfileSection& section, const char* key,
 
 } // namespace
 
-DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& vehicle) {
-    char hostName[sizeof vehicle.mDriverName + 1];
-    CopyHostText(hostName, vehicle.mDriverName);
-
-    auto found = driverInfoTable.find(vehicle.mID);
+DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& vehicle,
+                                                  DriverInfo* known) {
+    DriverInfo* found = known;
+    if (found == nullptr) {
+        const auto entry = driverInfoTable.find(vehicle.mID);
+        found = entry != driverInfoTable.end() ? &entry->second : nullptr;
+    }
     // The name is compared to its terminator: what the host leaves after it is not a
     // new driver.
-    if (found != driverInfoTable.end() && std::strcmp(found->second.accountName, hostName) == 0) {
-        return found->second;
+    if (found != nullptr && SameHostName(found->accountName, vehicle.mDriverName)) {
+        return *found;
     }
 
     DriverInfo* record = nullptr;
-    if (found == driverInfoTable.end() || reinitOnDriverNameChange) {
+    if (found == nullptr || reinitOnDriverNameChange) {
         // Rebuilt in place, so pointers to the record (the focused car) stay valid.
         record = &driverInfoTable[vehicle.mID];
         *record = DriverInfo();
@@ -57,7 +74,7 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
         record->previousTotalLaps = vehicle.mTotalLaps;
     } else {
         // Another driver in the same car: the car's times and counters carry over.
-        record = &found->second;
+        record = found;
         // pitStops already holds the earlier drivers' stops (the offset); adding it to
         // the offset would count them again at every later change. Right after another
         // change, before the update refreshed pitStops, the offset alone is the count.

@@ -51,6 +51,16 @@ bool OffTrack(const VehicleScoringInfoV01& vehicle) {
     return std::fabs(vehicle.mPathLateral) > std::fabs(vehicle.mTrackEdge) + kOffTrackMargin;
 }
 
+// Asks for a host record's cache lines ahead of its turn: the host's array is new memory
+// at every update, and each car reads most of its record.
+void PrefetchVehicle(const VehicleScoringInfoV01& vehicle) {
+    constexpr std::size_t kLine = 64;
+    const char* const bytes = reinterpret_cast<const char*>(&vehicle);
+    for (std::size_t at = 0; at < sizeof vehicle; at += kLine) {
+        __builtin_prefetch(bytes + at);
+    }
+}
+
 } // namespace
 
 void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
@@ -78,7 +88,11 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         vehicleNameMapSections.Clear();
         vehicleClassMapSections.Clear();
         mappingSectionsShared = true;
+        FindRecords(info, cars);
         for (int32_t i = 0; i < cars; ++i) {
+            if (i + 1 < cars) {
+                PrefetchVehicle(info.mVehicle[i + 1]);
+            }
             ScoringFirstPass(info, info.mVehicle[i], static_cast<std::size_t>(i));
         }
         mappingSectionsShared = false;
@@ -120,6 +134,21 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
     });
 }
 
+// Every car's record as the table holds it before this update (null: none yet), all
+// looked up before any is used so that their reads overlap. Nothing is removed from the
+// table during the first pass, so each stays valid there; a slot met twice and new at the
+// first is looked up again by GetDriverInfo.
+void ExampleInternalsPlugin::FindRecords(const ScoringInfoV01& info, int32_t cars) {
+    for (int32_t i = 0; i < cars; ++i) {
+        const auto found = driverInfoTable.find(info.mVehicle[i].mID);
+        DriverInfo* const record = found != driverInfoTable.end() ? &found->second : nullptr;
+        passRecords[static_cast<std::size_t>(i)] = record;
+        if (record != nullptr) {
+            __builtin_prefetch(record->accountName);
+        }
+    }
+}
+
 // By key, inserting a missing entry: only when a record's group is set or its entry
 // was cleared; the updates in between take the entry the record holds.
 TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
@@ -130,7 +159,7 @@ TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
 void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
                                               const VehicleScoringInfoV01& vehicle,
                                               std::size_t index) {
-    DriverInfo& record = GetDriverInfo(vehicle);
+    DriverInfo& record = GetDriverInfo(vehicle, passRecords[index]);
     passRecords[index] = &record;
     // Found again after the table was cleared; before byPlace takes its copy below, so
     // the copy holds the entry in this update already.
@@ -318,19 +347,24 @@ void ExampleInternalsPlugin::SendRanking(const ScoringInfoV01& info) {
     if (sendSocket == INVALID_SOCKET || !consoleAddressValid) {
         return;
     }
-    // Only encoded here: the sender's thread puts the burst on the wire, back to back.
-    SendToConsole(scratchBuffer, EncodeRankingHeader(scratchBuffer, sizeof scratchBuffer,
-                                                     numVehicles, info.mTrackName));
+    // Only encoded here, straight into the sender's buffer under one lock: the sender's
+    // thread puts the burst on the wire, back to back.
+    ConsoleSender::Batch batch(consoleSender);
+    std::size_t capacity = 0;
+    uint8_t* at = batch.Space(capacity);
+    if (at == nullptr) {
+        return;
+    }
+    batch.Commit(EncodeRankingHeader(at, capacity, numVehicles, info.mTrackName));
     for (int32_t i = 0; i < numVehicles; ++i) {
         const DriverInfo& entry = byPlace[static_cast<std::size_t>(i)];
-        const std::size_t size =
-            EncodeRankingEntry(scratchBuffer, sizeof scratchBuffer, entry, info.mLapDist,
-                               resources.Color(entry.categoryImageColorId, kNoImageColor),
-                               resources.Color(entry.categoryTextColorId, kNoTextColor));
-        SendToConsole(scratchBuffer, size);
+        at = batch.Space(capacity);
+        batch.Commit(EncodeRankingEntry(at, capacity, entry, info.mLapDist,
+                                        resources.Color(entry.categoryImageColorId, kNoImageColor),
+                                        resources.Color(entry.categoryTextColorId, kNoTextColor)));
     }
-    SendToConsole(scratchBuffer,
-                  EncodeRankingEnd(scratchBuffer, sizeof scratchBuffer, info.mSession));
+    at = batch.Space(capacity);
+    batch.Commit(EncodeRankingEnd(at, capacity, info.mSession));
 }
 
 } // namespace orvane

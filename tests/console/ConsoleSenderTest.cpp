@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,46 @@ TEST_F(ConsoleSenderTest, ADatagramWithoutRoomIsDroppedAndLoggedAndTheRestGoOn) 
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], Numbered(0));
     EXPECT_EQ(received[1], Numbered(1));
+    const std::string text = logFolder.Read("sender.log");
+    EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
+    EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";
+}
+
+// A burst is written into the sender's buffer in place: it must go out in the order of
+// its commits and between the posts around it, a datagram that finds no room is dropped
+// and logged like a post's, and without a running sender there is nowhere to write.
+TEST_F(ConsoleSenderTest, ABatchKeepsItsPlaceInTheStreamAndDropsWhatFindsNoRoom) {
+    {
+        ConsoleSender::Batch batch(sender);
+        std::size_t capacity = 1;
+        EXPECT_EQ(batch.Space(capacity), nullptr) << "before the first start";
+        EXPECT_EQ(capacity, 0u);
+        batch.Commit(3);
+    }
+    ASSERT_TRUE(sender.Start(socketHandle, address, log));
+    Post(0, 100);
+    {
+        ConsoleSender::Batch batch(sender);
+        for (int i = 100; i < 400; ++i) {
+            std::size_t capacity = 0;
+            uint8_t* at = batch.Space(capacity);
+            ASSERT_NE(at, nullptr);
+            const Bytes datagram = Numbered(i);
+            ASSERT_GE(capacity, datagram.size());
+            std::copy(datagram.begin(), datagram.end(), at);
+            batch.Commit(datagram.size());
+        }
+        std::size_t capacity = 0;
+        batch.Space(capacity);
+        batch.Commit(0); // an encoder's answer when the datagram did not fit
+    }
+    Post(400, 100);
+
+    const std::vector<Bytes> received = StopAndClose();
+    ASSERT_EQ(received.size(), 500u);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
+    }
     const std::string text = logFolder.Read("sender.log");
     EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
     EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";

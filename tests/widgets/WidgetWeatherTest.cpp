@@ -112,6 +112,31 @@ TEST_F(WeatherWidgets, TemperaturesInWholeDegreesWithTheSingleByteDegreeSign) {
     EXPECT_EQ(std::string(panel->trackTempText), Celsius("34"));
 }
 
+// The texts are formatted again only when a temperature moves far enough to show another
+// text: a panel kept over updates must never show the text of an earlier temperature.
+TEST_F(WeatherWidgets, ATemperatureThatMovesAlwaysShowsItsOwnText) {
+    const double steps[] = {20.4, 20.6,     20.9,     21.4,     21.5,     21.6,
+                            20.5, 20.5,     -0.4,     0.4,      -0.4,     0.0,
+                            -0.0, 0.5,      -0.5,     1e30,     0.4,      std::nan(""),
+                            0.4,  999999.4, 999999.5, 999999.4, -99999.5, -99999.4};
+    auto panel = Panel("[Weather Panel]\navailable=1\n"
+                       "[Weather Panel.AirTemp]\navailable=1\n"
+                       "[Weather Panel.TrackTemp]\navailable=1\n");
+    ScoringInfoV01 info = {};
+    for (double celsius : steps) {
+        SCOPED_TRACE(celsius);
+        info.mAmbientTemp = celsius;
+        info.mTrackTemp = -celsius;
+        panel->Update(info);
+        char air[WidgetWeatherInfo::kTempTextSize];
+        char track[WidgetWeatherInfo::kTempTextSize];
+        WidgetWeatherInfo::FormatTemperature(air, celsius);
+        WidgetWeatherInfo::FormatTemperature(track, -celsius);
+        EXPECT_STREQ(panel->airTempText, air);
+        EXPECT_STREQ(panel->trackTempText, track);
+    }
+}
+
 TEST_F(WeatherWidgets, RadarPictureIsStoredOnlyOnceWeatherFullIsConfigured) {
     const Bytes picture = BytesOf(Bitmap(30, 20, 0, 0, 200));
     const struct {

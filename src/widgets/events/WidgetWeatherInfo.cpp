@@ -1,6 +1,8 @@
 #include "widgets/events/WidgetWeatherInfo.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/ui/DrawingResources.h"
 #include "core/ui/ElementReader.h"
@@ -60,8 +62,26 @@ void WidgetWeatherInfo::Update(const ScoringInfoV01& info) {
     if (!common.available) {
         return;
     }
-    FormatTemperature(airTempText, info.mAmbientTemp);
-    FormatTemperature(trackTempText, info.mTrackTemp);
+    Refresh(airTempText, airTempShown, info.mAmbientTemp);
+    Refresh(trackTempText, trackTempShown, info.mTrackTemp);
+}
+
+void WidgetWeatherInfo::Refresh(char (&text)[kTempTextSize], Shown& shown, double celsius) {
+    // Between two halves of a degree the whole number is the same whichever way the C
+    // library rounds a half, so a value that moves within such a stretch keeps its text;
+    // a half itself, and anything not shown as a number, is its own key.
+    const bool number = celsius > kLowestShown && celsius < kHighestShown;
+    const double twice = celsius * 2.0;
+    const double key = number && twice != std::floor(twice) ? std::floor(twice) + 0.25 : celsius;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &key, sizeof bits);
+    if (shown.set && shown.number == number && shown.bits == bits) {
+        return;
+    }
+    FormatTemperature(text, celsius);
+    shown.bits = bits;
+    shown.number = number;
+    shown.set = true;
 }
 
 void WidgetWeatherInfo::Render(int32_t profile, const ScreenInfoV01&, DrawingResources& resources) {

@@ -39,6 +39,18 @@ public:
     bool trackTempAvailable = false;
     TextElement trackTemp;
     char trackTempText[kTempTextSize] = {};
+
+private:
+    // A text formatted again only when its temperature moved to another key (bit for
+    // bit, so a NaN that stays is no change); each holds its text's key.
+    struct Shown {
+        uint64_t bits = 0;
+        bool number = false;
+        bool set = false;
+    };
+    static void Refresh(char (&text)[kTempTextSize], Shown& shown, double celsius);
+    Shown airTempShown;
+    Shown trackTempShown;
 };
 
 } // namespace orvane
