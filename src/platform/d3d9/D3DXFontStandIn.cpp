@@ -206,7 +206,16 @@ bool FontStandIn::Open(const FontFile& file) {
         lineHeight = ascent + static_cast<int>(std::lround(winDescent * emPixels / unitsPerEm));
     }
     const auto emSize = static_cast<FT_F26Dot6>(std::lround(std::max(emPixels, 1.0) * 64.0));
-    return FT_Set_Char_Size(fontFace, 0, emSize, 72, 72) == 0;
+    if (FT_Set_Char_Size(fontFace, 0, emSize, 72, 72) != 0) {
+        return false;
+    }
+    // The printable ASCII glyphs up front: a text first drawn many frames in (a banner
+    // item coming onto the screen) then finds its glyphs ready, and the frame allocates
+    // nothing.
+    for (int byte = ' '; byte <= '~'; ++byte) {
+        GlyphOf(static_cast<unsigned char>(byte));
+    }
+    return true;
 }
 
 const FontStandIn::Glyph& FontStandIn::GlyphOf(unsigned char byte) {
@@ -428,6 +437,7 @@ INT FontStandIn::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* re
             return textHeight;
         }
 
+        device.FontDrawn();
         DrawRecord& record = device.AppendRecord(DrawRecord::Kind::Text);
         record.fontFace.assign(face);
         record.fontHeight = requestedHeight;
