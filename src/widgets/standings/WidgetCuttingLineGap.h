@@ -84,8 +84,9 @@ private:
     int32_t LeaderOf(const DriverInfo& row, const CategoryTimingTable& categories);
     void DrawCell(const DriverInfo& row, bool firstRow, DrawingResources& resources, double x,
                   double y);
-    // The race text of a shown row; the first running row becomes the reference.
-    void RaceText(const DriverInfo& row);
+    // The race text of a shown row, written out only for a drawn one; the first running
+    // row becomes the reference either way.
+    void RaceText(const DriverInfo& row, bool drawn);
 
     // Key texts kept only for their room, so the hook and the frame allocate nothing.
     std::string strKey;
