@@ -264,6 +264,22 @@ const FontStandIn::Glyph& FontStandIn::GlyphOf(unsigned char byte) {
     return glyph;
 }
 
+// How many lines LayOut makes of a text it does not wrap.
+int CountLines(const char* text, int length, DWORD format) {
+    if ((format & DT_SINGLELINE) != 0) {
+        return length > 0 ? 1 : 0;
+    }
+    int count = 0;
+    int paragraphStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++count;
+            paragraphStart = i + 1;
+        }
+    }
+    return paragraphStart < length ? count + 1 : count;
+}
+
 // Lines of the text: without DT_SINGLELINE a line feed ends a line (a final one starts no
 // empty line); with DT_WORDBREAK a word that would cross the right edge starts the next
 // line, the blanks before it dropped. A word longer than the width stays whole.
@@ -422,10 +438,19 @@ INT FontStandIn::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* re
                               std::clamp(rect->top, -kCoordinateLimit, kCoordinateLimit),
                               std::clamp(rect->right, -kCoordinateLimit, kCoordinateLimit),
                               std::clamp(rect->bottom, -kCoordinateLimit, kCoordinateLimit)};
-        LayOut(text, textLength, format, box.right - box.left);
-        const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+        const bool measuring = (format & DT_CALCRECT) != 0;
+        const bool wrapping = (format & DT_WORDBREAK) != 0;
+        int lineCount = 0;
+        if (measuring || wrapping || device.Rasterizing()) {
+            LayOut(text, textLength, format, box.right - box.left);
+            lineCount = static_cast<int>(lines.size());
+        } else {
+            // Only logged: the height needs the lines, not their glyphs.
+            lineCount = CountLines(text, textLength, format);
+        }
+        const int textHeight = lineCount * lineHeight;
 
-        if ((format & DT_CALCRECT) != 0) {
+        if (measuring) {
             if (!lines.empty()) {
                 int widest = 0;
                 for (const Line& line : lines) {
