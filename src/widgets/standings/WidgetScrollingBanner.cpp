@@ -139,9 +139,10 @@ bool WidgetScrollingBanner::PageShows(int32_t rowNumber) const {
 
 bool WidgetScrollingBanner::LayoutKey::operator==(const LayoutKey& other) const {
     return byPlace == other.byPlace && categories == other.categories &&
-           categoryCount == other.categoryCount &&
-           activeCategoryIndex == other.activeCategoryIndex && vehicleCount == other.vehicleCount &&
-           page == other.page && gapToLeader == other.gapToLeader && isRace == other.isRace;
+           categoryCount == other.categoryCount && nameFont == other.nameFont &&
+           dataFont == other.dataFont && activeCategoryIndex == other.activeCategoryIndex &&
+           vehicleCount == other.vehicleCount && page == other.page &&
+           gapToLeader == other.gapToLeader && isRace == other.isRace;
 }
 
 template <typename Image, typename Text>
@@ -331,6 +332,8 @@ void WidgetScrollingBanner::Render(int32_t profile, const ScreenInfoV01& screen,
     key.byPlace = &byPlace;
     key.categories = &categories;
     key.categoryCount = categories.size();
+    key.nameFont = resources.Font(driverName.text.fontId);
+    key.dataFont = resources.Font(data.text.fontId);
     key.activeCategoryIndex = activeCategoryIndex;
     key.vehicleCount = vehicleCount;
     key.page = paged ? page : -1;

@@ -16,6 +16,8 @@
 #include "core/ui/WidgetDraw.h"
 #include "core/ui/WidgetElement.h"
 
+struct ID3DXFont;
+
 namespace orvane {
 
 class DrawingResources;
@@ -106,6 +108,9 @@ private:
         const ByPlaceTable* byPlace = nullptr;
         const CategoryTimingTable* categories = nullptr;
         std::size_t categoryCount = 0;
+        // The fonts the sizes were measured with (made again after a device reset).
+        const ID3DXFont* nameFont = nullptr;
+        const ID3DXFont* dataFont = nullptr;
         int32_t activeCategoryIndex = 0;
         int32_t vehicleCount = 0;
         int32_t page = -1;
