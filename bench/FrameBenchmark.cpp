@@ -103,6 +103,9 @@ void WidgetFrame(benchmark::State& state) {
     // A frame with the field in it. The stand-in's log grows to a frame's size over the
     // next two, the first drawn and the first cleared after drawing.
     DrawFrame(*plugin, screen);
+    // The banner's strip across the whole screen from here, where the first frame started
+    // it off the right edge: it draws only the items on screen.
+    plugin->widgetScrollingBanner->scrollX = 0.0;
     // Both banners up for the whole run: the frames move no session time.
     plugin->widgetFastestLap->OnFastestLap(plugin->byPlace[1]);
     plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
@@ -163,6 +166,8 @@ void WidgetFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocations/frame"] = benchmark::Counter(allocations / frames);
     state.counters["draw calls/frame"] = static_cast<double>(standin::DrawLog(device).size());
+    state.counters["sprite batches/frame"] = standin::SpriteBatches(device);
+    state.counters["font draws/frame"] = standin::FontDraws(device);
     state.counters["cars"] = kCars;
     state.counters["tower rows"] = kTowerRows;
     state.counters["banner items"] = banner.vehicleCount;
@@ -177,7 +182,11 @@ void WidgetFrame(benchmark::State& state) {
     if (allocations > 0) {
         state.SkipWithError("a frame allocated");
     }
-    if (standin::DrawLog(device).size() != drawCalls) {
+    // The banner draws only the items on screen: one coming in or going out at an edge
+    // changes the count by its few draws.
+    constexpr std::size_t kEdgeItemDraws = 16;
+    const std::size_t lastDrawCalls = standin::DrawLog(device).size();
+    if (lastDrawCalls + kEdgeItemDraws < drawCalls || lastDrawCalls > drawCalls + kEdgeItemDraws) {
         state.SkipWithError("a frame drew another number of elements than the first");
     }
 }

@@ -557,8 +557,8 @@ TEST_F(Direct3DStandInTest, HostileJpegBytesFailToLoad) {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemoryEx(
             device, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
-            D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
-            0, &info, nullptr, &texture)));
+            D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
+            &info, nullptr, &texture)));
         EXPECT_EQ(texture, nullptr);
     }
 }
@@ -753,6 +753,7 @@ TEST_F(Direct3DStandInTest, SpriteCallsOutOfOrderFail) {
     EXPECT_EQ(sprite->OnLostDevice(), S_OK);
     EXPECT_EQ(sprite->OnResetDevice(), S_OK);
     EXPECT_TRUE(standin::DrawLog(device).empty());
+    EXPECT_EQ(standin::SpriteBatches(device), 1) << "only the End that closed a Begin";
     EXPECT_FALSE(Ink().found);
 
     ID3DXSprite* none = reinterpret_cast<ID3DXSprite*>(&sprite);
@@ -946,6 +947,11 @@ TEST_F(Direct3DStandInTest, LineFeedsAndWordBreaksMakeLines) {
         if (test.lines > 0) {
             EXPECT_EQ(Ink().found, true);
         }
+        // Only logging, the stand-in counts the lines without laying out their glyphs.
+        standin::SetRasterizing(device, false);
+        EXPECT_EQ(font->DrawTextA(nullptr, test.text, -1, &rect, test.format, kWhite),
+                  test.lines * 23);
+        standin::SetRasterizing(device, true);
     }
     // A broken line drops the blank it broke at.
     EXPECT_EQ(Measure(font.get(), "one two three", DT_WORDBREAK, twoWords).right, twoWords);
@@ -1098,11 +1104,16 @@ TEST_F(Direct3DStandInTest, DrawLogRecordsEveryTextAndSpriteOfTheFrame) {
     EXPECT_EQ(log[2].source, "<memory>");
     EXPECT_FLOAT_EQ(log[2].right, 108.0f);
     EXPECT_FLOAT_EQ(log[2].bottom, 58.0f);
+    EXPECT_EQ(standin::SpriteBatches(device), 2);
+    EXPECT_EQ(standin::FontDraws(device), 1) << "a measure draws nothing";
 
     // A new frame starts an empty log; its records carry nothing of the last frame's.
     standin::ClearFrame(device, kOpaqueBlack);
     EXPECT_TRUE(standin::DrawLog(device).empty());
+    EXPECT_EQ(standin::SpriteBatches(device), 0);
+    EXPECT_EQ(standin::FontDraws(device), 0);
     DrawSprite(fromMemory.get(), ScaleThenTranslate(1, 1, 0, 0));
+    EXPECT_EQ(standin::SpriteBatches(device), 1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, standin::DrawRecord::Kind::Sprite);
     EXPECT_EQ(log[0].text, "");

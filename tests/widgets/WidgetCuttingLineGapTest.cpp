@@ -370,6 +370,43 @@ TEST_F(WidgetCuttingLineGap, TextsAndPlaceElementsPerRow) {
     }
 }
 
+// A frame writes out only the texts of the page's cells, yet every row before them still
+// counts: the first car is the reference of every page, and without gaps to the leader a
+// row's laps down count from the row before it, on the page before or not.
+TEST_F(WidgetCuttingLineGap, LaterPagesCountFromTheRowsOfTheEarlierOnes) {
+    struct Row {
+        bool gapToLeader;
+        std::vector<std::vector<std::string>> pages;
+    };
+    const Row rows[] = {
+        {true, {{"Lap 5", "+0.500"}, {"+2 Laps", "+1.500"}, {"+2.000"}}},
+        {false, {{"Lap 5", "+0.500"}, {"+2 Laps", "+0.500"}, {"+0.500"}}},
+    };
+    for (const Row& row : rows) {
+        Build(std::string(kMain) + "columns.count=1\nrows.count=2\n" + kPlace + kData);
+        board->gapToLeader = row.gapToLeader;
+        Field(5);
+        for (int p = 1; p <= 5; ++p) {
+            Car(p).totalLaps = 5;
+            Car(p).timeBehindNext = 0.5;
+        }
+        Car(3).totalLaps = 3;
+        Cross(1, 10.0);
+        Cross(5, 11.0);
+        ASSERT_TRUE(board->boardActive);
+        Clock(11.0);
+        EXPECT_EQ(Data(Render()), row.pages[0]) << row.gapToLeader;
+        for (std::size_t page = 1; page < row.pages.size(); ++page) {
+            // The frame that turns the page draws both; the next one only the new page.
+            const double turn = 11.0 + 3.0 * static_cast<double>(page);
+            Clock(turn);
+            Render();
+            Clock(turn + 0.1);
+            EXPECT_EQ(Data(Render()), row.pages[page]) << row.gapToLeader << ", page " << page;
+        }
+    }
+}
+
 TEST_F(WidgetCuttingLineGap, NothingIsDrawnOffTheBoardAndNoCellWithoutRoom) {
     struct Row {
         const char* label;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -124,16 +126,19 @@ protected:
 TEST_F(ScrollingBanner, ItemsFollowOneAnotherFromTheRightEdgeAndTheMainImageStays) {
     Build(std::string(kMain) + kPlace);
     Field(3);
-    // Each frame draws the strip, then moves it by the time since the frame before.
-    const double clocks[] = {5.0, 6.0, 6.5, 7.0};
-    const long firstLeft[] = {1920, 1920, 1820, 1770};
-    for (int frame = 0; frame < 4; ++frame) {
+    // Each frame draws the strip, then moves it by the time since the frame before. The
+    // items still beyond the right edge are not drawn.
+    const double clocks[] = {5.0, 6.0, 6.5, 7.0, 8.0};
+    const long firstLeft[] = {1920, 1920, 1820, 1770, 1720};
+    const std::size_t onScreen[] = {0, 0, 1, 2, 2};
+    for (int frame = 0; frame < 5; ++frame) {
         const auto& log = Frame(clocks[frame]);
         const auto places = TextsIn(log, kPlaceFace);
-        ASSERT_EQ(places.size(), 3u) << "frame " << frame;
-        for (int item = 0; item < 3; ++item) {
+        ASSERT_EQ(places.size(), onScreen[frame]) << "frame " << frame;
+        for (std::size_t item = 0; item < places.size(); ++item) {
             // 100 pixels of number and the gap of 10.
-            EXPECT_EQ(places[item]->rect.left, firstLeft[frame] + 110 * item) << frame;
+            EXPECT_EQ(places[item]->rect.left, firstLeft[frame] + 110 * static_cast<long>(item))
+                << frame;
             EXPECT_EQ(places[item]->text, std::to_string(item + 1));
         }
         const auto main = SpritesOf(log, "main.bmp");
@@ -243,7 +248,11 @@ TEST_F(ScrollingBanner, SizedItemsFitTheirOwnTextsInEveryItemOfEveryFrame) {
               row.data);
         Field(5);
         Car(5).bestLap = 91.5;
+        // Five items with a placed data text are wider than the screen: a screen wide enough
+        // for the whole strip has every item drawn.
+        screen.mWidth = 8000;
         for (int frame = 0; frame < 3; ++frame) {
+            banner->scrollX = 0.0;
             const auto& log = Frame(5.0 + frame);
             const auto names = TextsIn(log, kNameFace);
             const auto datas = TextsIn(log, kDataFace);
@@ -319,6 +328,7 @@ TEST_F(ScrollingBanner, DrawsDuringAReplayOnlyWhenSoConfigured) {
         Build(std::string(kMain) + (row.displayedInReplay ? "displayedInReplay=1\n" : "") + kPlace);
         Field(2);
         orvane::replayActive = row.replay;
+        banner->scrollX = 0.0;
         const auto& log = Frame(5.0);
         const std::string label = std::string(row.displayedInReplay ? "shown" : "not shown") +
                                   " in replays, " + (row.replay ? "replay" : "live");
@@ -334,15 +344,21 @@ TEST_F(ScrollingBanner, NameWiderThanTheScreenIsStillOneItem) {
           "text.top=0\ntext.bottom=40\n");
     Field(2);
     orvane::CopyText(Car(1).displayName, std::string(32, 'W').c_str());
+    banner->scrollX = 0.0;
+    const long firstWidth = TextsIn(Frame(5.0), kNameFace).at(0)->rect.right + 1 + 10;
+    ASSERT_GT(firstWidth, 1920);
+    // The second item 500 pixels into the screen, the first still over the left edge.
+    const double start = 500.0 - static_cast<double>(firstWidth);
+    banner->scrollX = start;
     const auto& log = Frame(5.0);
     const auto names = TextsIn(log, kNameFace);
     const auto places = TextsIn(log, kPlaceFace);
     ASSERT_EQ(names.size(), 2u);
     ASSERT_EQ(places.size(), 2u);
-    ASSERT_GT(names[0]->rect.right - names[0]->rect.left, 1920);
     EXPECT_EQ(places[1]->rect.left, names[0]->rect.right + 1 + 10);
+    EXPECT_EQ(places[1]->rect.left, 500);
     // Once its right end has passed the left edge the strip starts again.
-    const double length = static_cast<double>(names[1]->rect.right + 1 + 10 - 1920);
+    const double length = static_cast<double>(names[1]->rect.right + 1 + 10) - start;
     banner->scrollX = -length - 1.0;
     Frame(5.0);
     EXPECT_EQ(banner->scrollX, 1920.0);
@@ -359,6 +375,7 @@ TEST_F(ScrollingBanner, SizedNameWithoutItsFontTakesNoRoom) {
               fontId + "\n" + kData);
         Field(3);
         for (int frame = 0; frame < 2; ++frame) {
+            banner->scrollX = 0.0;
             const auto& log = Frame(5.0 + frame);
             const auto places = TextsIn(log, kPlaceFace);
             const auto datas = TextsIn(log, kDataFace);
@@ -398,6 +415,7 @@ TEST_F(ScrollingBanner, RowsWithoutACategoryEntryAndCategoriesWithoutCars) {
         // As the plugin empties it: the rows forget their entries.
         orvane::UnlinkCategories(*byPlace);
         categories.clear();
+        banner->scrollX = 0.0;
         const auto& log = Frame(5.0, row.categoryIndex);
         EXPECT_EQ(StringsIn(log, kPlaceFace), row.places) << row.label;
         EXPECT_TRUE(StringsIn(log, "Tahoma").empty()) << row.label << ": no category leader";
@@ -409,4 +427,158 @@ TEST_F(ScrollingBanner, RowsWithoutACategoryEntryAndCategoriesWithoutCars) {
     EXPECT_EQ(banner->scrollX, -50.0);
     Frame(6.0, 2);
     EXPECT_EQ(banner->scrollX, 1920.0);
+}
+
+namespace {
+
+// A record that lands within the screen's 1920 columns; an unclipped text can land anywhere.
+bool ReachesScreen(const DrawRecord& record) {
+    if (record.kind == DrawRecord::Kind::Text) {
+        return (record.format & DT_NOCLIP) != 0 ||
+               (record.rect.left < 1920 && record.rect.right > 0);
+    }
+    return std::min(record.left, record.right) < 1920.0f &&
+           std::max(record.left, record.right) > 0.0f;
+}
+
+// The record as drawn shift pixels further left.
+DrawRecord Shifted(DrawRecord record, long shift) {
+    if (record.kind == DrawRecord::Kind::Text) {
+        record.rect.left -= shift;
+        record.rect.right -= shift;
+    } else {
+        record.left -= static_cast<float>(shift);
+        record.right -= static_cast<float>(shift);
+    }
+    return record;
+}
+
+// Sprite edges within a hundredth of a pixel: far right of the screen the stand-in's
+// float edges round more coarsely.
+bool SameRecord(const DrawRecord& a, const DrawRecord& b) {
+    auto near = [](float x, float y) { return std::fabs(x - y) < 0.01f; };
+    return a.kind == b.kind && a.fontFace == b.fontFace && a.fontHeight == b.fontHeight &&
+           a.fontWeight == b.fontWeight && a.rect.left == b.rect.left && a.rect.top == b.rect.top &&
+           a.rect.right == b.rect.right && a.rect.bottom == b.rect.bottom && a.format == b.format &&
+           a.color == b.color && a.text == b.text && a.source == b.source && near(a.left, b.left) &&
+           near(a.top, b.top) && near(a.right, b.right) && near(a.bottom, b.bottom);
+}
+
+} // namespace
+
+// The strip once drew every item of the field in every frame, the ones beside the screen
+// included; it now draws only the items that reach the screen, each whole and exactly as
+// before: what lands on the screen is what the whole strip, drawn further right on a
+// screen wide enough for all of it, gets there, record for record and in the same order;
+// and nothing is drawn that the whole strip would not draw.
+TEST_F(ScrollingBanner, DrawsOnlyTheItemsThatReachTheScreenEachAsBefore) {
+    struct Row {
+        const char* label;
+        const char* keys;
+        bool unclipped;
+    };
+    const Row rows[] = {
+        {"clipped texts", "", false},
+        {"the car number drawn unclipped", "text.alignment=256\n", true},
+    };
+    for (const Row& row : rows) {
+        Build(std::string(kMain) + kPlace +
+              "[Scrolling Banner.DriverName]\navailable=1\ntext.font.id=2\ntext.left=120\n"
+              "text.top=0\ntext.bottom=40\nimage.id=2\nimage.left=120\nimage.height=30\n"
+              "[Scrolling Banner.Data]\navailable=1\ntext.font.id=3\nautosize.pixel.gap=6\n"
+              "text.top=0\ntext.bottom=40\nimage.id=3\nimage.height=30\n"
+              "[Scrolling Banner.Number]\navailable=1\ntext.font.id=4\ntext.left=-40\n"
+              "text.right=-2\ntext.bottom=40\n" +
+              row.keys);
+        Field(40, {5, 6, 7, 20});
+        std::size_t drawn = 0;
+        std::size_t wholeStrip = 0;
+        // Whole pixels, so the shifted strip truncates alike.
+        constexpr long kShift = 30000;
+        for (long x = 1950; x > -14000; x -= 173) {
+            const std::string label = std::string(row.label) + ", strip at " + std::to_string(x);
+            screen.mWidth = 100000;
+            banner->scrollX = static_cast<double>(x + kShift);
+            std::vector<DrawRecord> wide;
+            for (const DrawRecord& record : Frame(5.0, 0, true)) {
+                // The main image stays where it is.
+                wide.push_back(record.source.find("main.bmp") != std::string::npos
+                                   ? record
+                                   : Shifted(record, kShift));
+            }
+            screen.mWidth = 1920;
+            banner->scrollX = static_cast<double>(x);
+            const auto& log = Frame(5.0, 0, true);
+            std::vector<const DrawRecord*> expected;
+            for (const DrawRecord& record : wide) {
+                if (ReachesScreen(record)) {
+                    expected.push_back(&record);
+                }
+            }
+            std::vector<const DrawRecord*> landed;
+            for (const DrawRecord& record : log) {
+                if (ReachesScreen(record)) {
+                    landed.push_back(&record);
+                }
+            }
+            if (row.unclipped) {
+                ASSERT_EQ(log.size(), wide.size()) << label << ": every item drawn";
+            }
+            ASSERT_EQ(landed.size(), expected.size()) << label;
+            for (std::size_t i = 0; i < landed.size(); ++i) {
+                EXPECT_TRUE(SameRecord(*landed[i], *expected[i]))
+                    << label << ", record " << i << ": " << landed[i]->text << landed[i]->source;
+            }
+            // The rest are the parts beside the screen of the items drawn.
+            std::size_t next = 0;
+            for (const DrawRecord& record : log) {
+                while (next < wide.size() && !SameRecord(wide[next], record)) {
+                    ++next;
+                }
+                ASSERT_LT(next, wide.size()) << label << ": drawn, not in the whole strip";
+                ++next;
+            }
+            drawn += log.size();
+            wholeStrip += wide.size();
+        }
+        if (!row.unclipped) {
+            EXPECT_LT(drawn * 3, wholeStrip) << row.label << ": most items lie beside the screen";
+        }
+    }
+}
+
+// The strip's texts and sizes are laid out once per scoring update; what changes between
+// updates without one (the operator's category and gap mode, a session's emptied table)
+// lays them out again at once.
+TEST_F(ScrollingBanner, TextsFollowTheUpdateTheCategoryAndTheGapMode) {
+    Build(std::string(kMain) + kPlace + kData + "[Scrolling Banner.FirstInCat]\navailable=1\n" +
+          "text.font.id=4\n");
+    Field(6, {3, 5});
+    screen.mWidth = 8000; // all six items on screen
+    banner->scrollX = 0.0;
+    EXPECT_EQ(
+        StringsIn(Frame(5.0, 0, true), kDataFace),
+        (std::vector<std::string>{"Lap 10", "+1.000", "+2.000", "+3.000", "+4.000", "+5.000"}));
+    EXPECT_EQ(StringsIn(Frame(5.0, 0, true), "Tahoma"), (std::vector<std::string>{"1", "3"}));
+    // The category of the GT3 cars: places 3 and 5, the gap counted from the first.
+    EXPECT_EQ(StringsIn(Frame(5.0, 2, true), kDataFace),
+              (std::vector<std::string>{"Lap 10", "+2.000"}));
+    banner->gapToLeader = false;
+    EXPECT_EQ(
+        StringsIn(Frame(5.0, 0, true), kDataFace),
+        (std::vector<std::string>{"Lap 10", "+1.000", "+1.000", "+1.000", "+1.000", "+1.000"}));
+    banner->gapToLeader = true;
+    // The session's table emptied: no row leads a category any more.
+    CategoryTimingTable kept = categories;
+    categories.clear();
+    EXPECT_TRUE(StringsIn(Frame(5.0, 0, true), "Tahoma").empty());
+    categories = kept;
+    // A scoring update with new times and a pit stop.
+    Car(2).inPits = true;
+    Car(4).timeBehindNext = 2.5;
+    ScoringInfoV01 info = {};
+    info.mNumVehicles = 6;
+    banner->Update(info, *byPlace);
+    EXPECT_EQ(StringsIn(Frame(5.0, 0, true), kDataFace),
+              (std::vector<std::string>{"Lap 10", "PIT", "+2.000", "+4.500", "+5.500", "+6.500"}));
 }

@@ -110,6 +110,7 @@ public:
             return D3DERR_INVALIDCALL;
         }
         begun = false;
+        device.SpriteBatchEnded();
         return S_OK;
     }
 
@@ -443,7 +444,20 @@ HRESULT CreateTexture(IDirect3DDevice9* device, Picture&& picture, std::string s
 
 Device::Device(int widthPixels, int heightPixels)
     : width(widthPixels), height(heightPixels),
-      pixels(static_cast<size_t>(widthPixels) * static_cast<size_t>(heightPixels) * 4, 0) {}
+      pixels(static_cast<size_t>(widthPixels) * static_cast<size_t>(heightPixels) * 4, 0) {
+    log.reserve(kPooledRecords);
+    spareRecords.reserve(kPooledRecords);
+    AddSpareRecords(kPooledRecords);
+}
+
+void Device::AddSpareRecords(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        DrawRecord& record = spareRecords.emplace_back();
+        record.fontFace.reserve(kFaceRoom);
+        record.text.reserve(kTextRoom);
+        record.source.reserve(kSourceRoom);
+    }
+}
 
 ULONG Device::AddRef() {
     return ++references;
@@ -472,15 +486,16 @@ void Device::Clear(D3DCOLOR color) {
         spareRecords.push_back(std::move(*record));
     }
     log.clear();
+    spriteBatches = 0;
+    fontDraws = 0;
 }
 
 DrawRecord& Device::AppendRecord(DrawRecord::Kind kind) {
     if (spareRecords.empty()) {
-        log.emplace_back();
-    } else {
-        log.push_back(std::move(spareRecords.back()));
-        spareRecords.pop_back();
+        AddSpareRecords(std::max(log.size(), kPooledRecords));
     }
+    log.push_back(std::move(spareRecords.back()));
+    spareRecords.pop_back();
     DrawRecord& record = log.back();
     record.kind = kind;
     record.fontFace.clear();
@@ -737,6 +752,14 @@ bool SaveFramePng(IDirect3DDevice9* device, const std::string& path) {
 
 int LiveResources(IDirect3DDevice9* device) {
     return device != nullptr ? AsDevice(device)->LiveResources() : 0;
+}
+
+int SpriteBatches(IDirect3DDevice9* device) {
+    return device != nullptr ? AsDevice(device)->SpriteBatches() : 0;
+}
+
+int FontDraws(IDirect3DDevice9* device) {
+    return device != nullptr ? AsDevice(device)->FontDraws() : 0;
 }
 
 } // namespace standin

@@ -206,7 +206,16 @@ bool FontStandIn::Open(const FontFile& file) {
         lineHeight = ascent + static_cast<int>(std::lround(winDescent * emPixels / unitsPerEm));
     }
     const auto emSize = static_cast<FT_F26Dot6>(std::lround(std::max(emPixels, 1.0) * 64.0));
-    return FT_Set_Char_Size(fontFace, 0, emSize, 72, 72) == 0;
+    if (FT_Set_Char_Size(fontFace, 0, emSize, 72, 72) != 0) {
+        return false;
+    }
+    // The printable ASCII glyphs up front: a text first drawn many frames in (a banner
+    // item coming onto the screen) then finds its glyphs ready, and the frame allocates
+    // nothing.
+    for (int byte = ' '; byte <= '~'; ++byte) {
+        GlyphOf(static_cast<unsigned char>(byte));
+    }
+    return true;
 }
 
 const FontStandIn::Glyph& FontStandIn::GlyphOf(unsigned char byte) {
@@ -253,6 +262,22 @@ const FontStandIn::Glyph& FontStandIn::GlyphOf(unsigned char byte) {
     glyph.height = height;
     glyph.offset = offset;
     return glyph;
+}
+
+// How many lines LayOut makes of a text it does not wrap.
+int CountLines(const char* text, int length, DWORD format) {
+    if ((format & DT_SINGLELINE) != 0) {
+        return length > 0 ? 1 : 0;
+    }
+    int count = 0;
+    int paragraphStart = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++count;
+            paragraphStart = i + 1;
+        }
+    }
+    return paragraphStart < length ? count + 1 : count;
 }
 
 // Lines of the text: without DT_SINGLELINE a line feed ends a line (a final one starts no
@@ -413,10 +438,19 @@ INT FontStandIn::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* re
                               std::clamp(rect->top, -kCoordinateLimit, kCoordinateLimit),
                               std::clamp(rect->right, -kCoordinateLimit, kCoordinateLimit),
                               std::clamp(rect->bottom, -kCoordinateLimit, kCoordinateLimit)};
-        LayOut(text, textLength, format, box.right - box.left);
-        const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+        const bool measuring = (format & DT_CALCRECT) != 0;
+        const bool wrapping = (format & DT_WORDBREAK) != 0;
+        int lineCount = 0;
+        if (measuring || wrapping || device.Rasterizing()) {
+            LayOut(text, textLength, format, box.right - box.left);
+            lineCount = static_cast<int>(lines.size());
+        } else {
+            // Only logged: the height needs the lines, not their glyphs.
+            lineCount = CountLines(text, textLength, format);
+        }
+        const int textHeight = lineCount * lineHeight;
 
-        if ((format & DT_CALCRECT) != 0) {
+        if (measuring) {
             if (!lines.empty()) {
                 int widest = 0;
                 for (const Line& line : lines) {
@@ -428,6 +462,7 @@ INT FontStandIn::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* re
             return textHeight;
         }
 
+        device.FontDrawn();
         DrawRecord& record = device.AppendRecord(DrawRecord::Kind::Text);
         record.fontFace.assign(face);
         record.fontHeight = requestedHeight;

@@ -35,7 +35,8 @@ struct DrawRecord {
 // A device with an RGBA framebuffer of the given size; one reference, freed by Release.
 IDirect3DDevice9* CreateDevice(int width, int height);
 
-// Fills the framebuffer with one colour (ARGB) and empties the frame's draw log.
+// Fills the framebuffer with one colour (ARGB) and empties the frame's draw log and its
+// counts.
 void ClearFrame(IDirect3DDevice9* device, D3DCOLOR color);
 
 // With rasterising off, calls are only logged (for measuring the plugin's own cost).
@@ -48,6 +49,11 @@ int FrameWidth(IDirect3DDevice9* device);
 int FrameHeight(IDirect3DDevice9* device);
 const uint8_t* FramePixels(IDirect3DDevice9* device);
 bool SaveFramePng(IDirect3DDevice9* device, const std::string& path);
+
+// Since the frame was cleared: the sprite batches (an End closing a Begin) and the texts
+// drawn (DrawText calls that draw; a DT_CALCRECT measure is none).
+int SpriteBatches(IDirect3DDevice9* device);
+int FontDraws(IDirect3DDevice9* device);
 
 // Textures, sprites and fonts created on the device that are still alive.
 int LiveResources(IDirect3DDevice9* device);

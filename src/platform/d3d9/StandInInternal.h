@@ -27,17 +27,31 @@ public:
     void SetRasterizing(bool rasterize) { rasterizing = rasterize; }
 
     void Clear(D3DCOLOR color);
-    // A fresh record at the end of the frame's log. Records of earlier frames are kept
-    // aside and handed out again, so a warm frame logs without allocating.
+    // A fresh record at the end of the frame's log. Records are made ahead in batches,
+    // their strings with room for a usual face, text and picture path, and those of
+    // earlier frames are handed out again: a frame of up to kPooledRecords draws logs
+    // without allocating, however its draws change from the frame before.
     DrawRecord& AppendRecord(DrawRecord::Kind kind);
     const std::vector<DrawRecord>& Log() const { return log; }
+
+    // A sprite's End after its Begin, and a text drawn (not only measured), this frame.
+    void SpriteBatchEnded() { ++spriteBatches; }
+    void FontDrawn() { ++fontDraws; }
+    int SpriteBatches() const { return spriteBatches; }
+    int FontDraws() const { return fontDraws; }
 
     void ResourceCreated() { ++liveResources; }
     void ResourceDestroyed() { --liveResources; }
     int LiveResources() const { return liveResources; }
 
 private:
+    static constexpr size_t kPooledRecords = 1024;
+    static constexpr size_t kFaceRoom = 32;
+    static constexpr size_t kTextRoom = 128;
+    static constexpr size_t kSourceRoom = 260;
+
     ~Device() override = default;
+    void AddSpareRecords(size_t count);
 
     ULONG references = 1;
     int width;
@@ -47,6 +61,8 @@ private:
     std::vector<DrawRecord> log;
     std::vector<DrawRecord> spareRecords;
     int liveResources = 0;
+    int spriteBatches = 0;
+    int fontDraws = 0;
 };
 
 // Only the stand-in's own device implements the interface on this build.

@@ -200,26 +200,36 @@ void WidgetCuttingLineGap::Update(const ScoringInfoV01& info, const ByPlaceTable
     }
 }
 
-void WidgetCuttingLineGap::RaceText(const DriverInfo& row) {
+void WidgetCuttingLineGap::RaceText(const DriverInfo& row, bool drawn) {
     switch (row.finishStatus) {
     case 1:
-        std::snprintf(dataText, sizeof dataText, "FINISH");
+        if (drawn) {
+            std::snprintf(dataText, sizeof dataText, "FINISH");
+        }
         return;
     case 2:
-        std::snprintf(dataText, sizeof dataText, "DNF");
+        if (drawn) {
+            std::snprintf(dataText, sizeof dataText, "DNF");
+        }
         return;
     case 3:
-        std::snprintf(dataText, sizeof dataText, "DQ");
+        if (drawn) {
+            std::snprintf(dataText, sizeof dataText, "DQ");
+        }
         return;
     default:
         break;
     }
     if (row.inPits) {
-        std::snprintf(dataText, sizeof dataText, "IN PIT");
+        if (drawn) {
+            std::snprintf(dataText, sizeof dataText, "IN PIT");
+        }
         return;
     }
     if (reference == -1.0) {
-        std::snprintf(dataText, sizeof dataText, "Lap %d", static_cast<int>(row.totalLaps));
+        if (drawn) {
+            std::snprintf(dataText, sizeof dataText, "Lap %d", static_cast<int>(row.totalLaps));
+        }
         reference = 0.0;
         leaderLaps = previousLaps = row.totalLaps;
         leaderLapDistance = previousLapDistance = row.lapDistance;
@@ -232,6 +242,9 @@ void WidgetCuttingLineGap::RaceText(const DriverInfo& row) {
         lapsDown = previousLaps - row.totalLaps - (row.lapDistance > previousLapDistance ? 1 : 0);
         previousLaps = row.totalLaps;
         previousLapDistance = row.lapDistance;
+    }
+    if (!drawn) {
+        return;
     }
     if (lapsDown >= 2) {
         std::snprintf(dataText, sizeof dataText, "+%d Laps", static_cast<int>(lapsDown));
@@ -345,7 +358,6 @@ void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool is
             row.lineGap = gap;
         }
         const int64_t c = shownCount++;
-        std::snprintf(placeText, sizeof placeText, "%d", static_cast<int>(shownCount));
 
         if (perPage > 0) {
             if (c == (page + 1) * perPage - 1 && pageFullTime == -1.0) {
@@ -357,12 +369,15 @@ void WidgetCuttingLineGap::Render(int32_t profile, const ScreenInfoV01&, bool is
                 pageFullTime = -1.0;
             }
         }
+        // Every shown row moves the reference on; only the page's rows are written out.
+        const bool drawn = perPage > 0 && c >= page * perPage && c < (page + 1) * perPage;
         if (data.available) {
-            RaceText(row);
+            RaceText(row, drawn);
         }
-        if (perPage <= 0 || c < page * perPage || c >= (page + 1) * perPage) {
+        if (!drawn) {
             continue;
         }
+        std::snprintf(placeText, sizeof placeText, "%d", static_cast<int>(shownCount));
         DrawCell(row, i == 0, resources, baseX + static_cast<double>(cellX),
                  baseY + static_cast<double>(cellY));
         cellY += rowPitch;

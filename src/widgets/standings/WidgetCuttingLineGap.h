@@ -83,8 +83,9 @@ public:
 private:
     void DrawCell(const DriverInfo& row, bool firstRow, DrawingResources& resources, double x,
                   double y);
-    // The race text of a shown row; the first running row becomes the reference.
-    void RaceText(const DriverInfo& row);
+    // The race text of a shown row, written out only for a drawn one; the first running
+    // row becomes the reference either way.
+    void RaceText(const DriverInfo& row, bool drawn);
 
     double reference = -1.0;
     int16_t leaderLaps = 0;

@@ -1,6 +1,7 @@
 #include "widgets/standings/WidgetScrollingBanner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/model/DriverInfo.h"
 #include "core/ui/DrawingResources.h"
@@ -44,7 +45,8 @@ int32_t MeasuredWidth(const TextElement& text) {
 
 } // namespace
 
-WidgetScrollingBanner::WidgetScrollingBanner(const char* baseFolder, const char* uiFile) {
+WidgetScrollingBanner::WidgetScrollingBanner(const char* baseFolder, const char* uiFile)
+    : items(std::make_unique<Item[]>(kPlaceCount)) {
     // The banner has no horizontal offset in any profile.
     common.Construct(baseFolder, uiFile, "ScrollingBanner", kSection, false);
 }
@@ -59,6 +61,7 @@ void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
     }
     lastTime = -1.0;
     page = 0;
+    laidOut = false;
     common.ScaleProfiles(resources.scaleX, resources.scaleY);
     ElementReader reader(common.widgetFile, resources.scaleX, resources.scaleY);
     displayMode = reader.Int(kSection, "display.mode", 0);
@@ -118,6 +121,7 @@ void WidgetScrollingBanner::Initialize(const ScreenInfoV01& screen,
 }
 
 void WidgetScrollingBanner::Update(const ScoringInfoV01& info, const ByPlaceTable&) {
+    laidOut = false;
     if (common.available) {
         vehicleCount = info.mNumVehicles;
     }
@@ -133,48 +137,43 @@ bool WidgetScrollingBanner::PageShows(int32_t rowNumber) const {
     return rowNumber >= first && rowNumber <= last;
 }
 
-double WidgetScrollingBanner::DrawItem(const StandingsRow& row, double x,
-                                       const WidgetProfile& shown, DrawingResources& resources) {
-    const DriverInfo& driver = *row.driver;
-    const DrawOffset offset = {x + shown.offsetX, shown.offsetY};
-    // The item's right end relative to x, over what it drew.
-    double extent = 0.0;
-    auto drawImage = [&](const ImageElement& image, int32_t colorId) {
-        DrawImageElement(image, colorId, resources.images, resources, offset);
-        if (image.imageId != -1) {
-            extent = std::max(extent, static_cast<double>(image.left) + image.width);
-        }
-    };
-    auto drawText = [&](const TextElement& text, int32_t colorId, const char* value) {
-        DrawTextElement(text, colorId, value, resources, offset);
-        extent = std::max(extent, static_cast<double>(text.right) + 1.0);
-    };
+bool WidgetScrollingBanner::LayoutKey::operator==(const LayoutKey& other) const {
+    return byPlace == other.byPlace && categories == other.categories &&
+           categoryCount == other.categoryCount && nameFont == other.nameFont &&
+           dataFont == other.dataFont && activeCategoryIndex == other.activeCategoryIndex &&
+           vehicleCount == other.vehicleCount && page == other.page &&
+           gapToLeader == other.gapToLeader && isRace == other.isRace;
+}
 
+template <typename Image, typename Text>
+void WidgetScrollingBanner::ForEachElement(const Item& item, Image&& image, Text&& text) const {
+    const StandingsRow& row = item.row;
+    const DriverInfo& driver = *row.driver;
     if (place.available) {
         const PlaceKind kind =
             CategoryWalk::ChoosePlace(row, firstAllCat.available, firstInCat.available);
         const WidgetElement& chosen = kind == PlaceKind::FirstAllCat
                                           ? firstAllCat
                                           : (kind == PlaceKind::FirstInCat ? firstInCat : place);
-        drawImage(chosen.image, chosen.image.colorId);
-        drawText(chosen.text, chosen.text.fontColorId, row.numberText);
+        image(chosen.image, chosen.image.colorId);
+        text(chosen.text, chosen.text.fontColorId, row.numberText);
     }
 
     // Sizing works on copies: the markers stay in the elements for the next item.
     bool nameSized = false;
     int32_t xForData = 0;
     if (driverName.available) {
-        TextElement text = driverName.text;
-        ImageElement image = driverName.image;
-        const char* name = useThreeLetter ? driver.threeLetterCode : driver.displayName;
-        if (text.right == kAutosize) {
-            text.right = MeasuredRight(text, name, resources);
-            xForData = TruncatePixels(static_cast<double>(text.right) + autosizePixelGap);
-            image.width = MeasuredWidth(text);
+        TextElement sized = driverName.text;
+        ImageElement behind = driverName.image;
+        if (sized.right == kAutosize) {
+            sized.right = item.nameRight;
+            xForData = TruncatePixels(static_cast<double>(sized.right) + autosizePixelGap);
+            behind.width = MeasuredWidth(sized);
             nameSized = true;
         }
-        drawImage(image, image.colorId);
-        drawText(text, text.fontColorId, name);
+        image(behind, behind.colorId);
+        text(sized, sized.fontColorId,
+             useThreeLetter ? driver.threeLetterCode : driver.displayName);
     }
 
     int32_t numberColorId = number.text.fontColorId;
@@ -184,32 +183,104 @@ double WidgetScrollingBanner::DrawItem(const StandingsRow& row, double x,
         if (useCategoryFontColorForNumber) {
             numberColorId = colors.textColorId;
         }
-        drawImage(category.image, colors.imageColorId);
-        drawText(category.text, colors.textColorId, driver.categoryName);
+        image(category.image, colors.imageColorId);
+        text(category.text, colors.textColorId, driver.categoryName);
     }
     if (team.available) {
-        drawText(team.text, team.text.fontColorId, driver.team);
+        text(team.text, team.text.fontColorId, driver.team);
     }
     if (number.available) {
-        drawText(number.text, numberColorId, driver.carNumber);
+        text(number.text, numberColorId, driver.carNumber);
     }
 
-    walk.DataText(row, rowText, sizeof rowText);
     if (data.available) {
-        TextElement text = data.text;
-        ImageElement image = data.image;
+        TextElement sized = data.text;
+        ImageElement behind = data.image;
         if (nameSized) {
-            text.left = xForData;
-            image.left = xForData;
+            sized.left = xForData;
+            behind.left = xForData;
         }
-        if (text.right == kAutosize) {
-            text.right = MeasuredRight(text, rowText, resources);
-            image.width = MeasuredWidth(text);
+        if (sized.right == kAutosize) {
+            sized.right = item.dataRight;
+            behind.width = MeasuredWidth(sized);
         }
-        drawImage(image, image.colorId);
-        drawText(text, text.fontColorId, rowText);
+        image(behind, behind.colorId);
+        text(sized, sized.fontColorId, item.dataText);
     }
-    return horizontalGap + extent;
+}
+
+void WidgetScrollingBanner::LayOut(const LayoutKey& key, const ByPlaceTable& byPlace,
+                                   const CategoryTimingTable& categories,
+                                   DrawingResources& resources) {
+    layoutKey = key;
+    laidOut = true;
+    itemCount = 0;
+    const bool paged = displayMode == kPageMode;
+    walk.Begin(byPlace, vehicleCount, categories, key.activeCategoryIndex, gapToLeader, key.isRace);
+    StandingsRow row;
+    while (itemCount < kPlaceCount && walk.Next(row)) {
+        Item& item = items[static_cast<std::size_t>(itemCount++)];
+        item.row = row;
+        item.shown = !paged || PageShows(row.number);
+        item.dataText[0] = '\0';
+        if (!item.shown) {
+            continue;
+        }
+        // Only drawn rows get a data text: the first one is the reference of the others.
+        walk.DataText(row, item.dataText, sizeof item.dataText);
+        const DriverInfo& driver = *row.driver;
+        const bool nameSized = driverName.available && driverName.text.right == kAutosize;
+        if (nameSized) {
+            item.nameRight = MeasuredRight(
+                driverName.text, useThreeLetter ? driver.threeLetterCode : driver.displayName,
+                resources);
+        }
+        if (data.available && data.text.right == kAutosize) {
+            TextElement sized = data.text;
+            if (nameSized) {
+                sized.left = TruncatePixels(static_cast<double>(item.nameRight) + autosizePixelGap);
+            }
+            item.dataRight = MeasuredRight(sized, item.dataText, resources);
+        }
+
+        // The item's right end relative to x, over what it draws.
+        double extent = 0.0;
+        item.left = INFINITY;
+        item.right = -INFINITY;
+        item.unbounded = false;
+        ForEachElement(
+            item,
+            [&](const ImageElement& image, int32_t) {
+                if (image.imageId != -1) {
+                    const double end = static_cast<double>(image.left) + image.width;
+                    extent = std::max(extent, end);
+                    item.left = std::min({item.left, static_cast<double>(image.left), end});
+                    item.right = std::max({item.right, static_cast<double>(image.left), end});
+                }
+            },
+            [&](const TextElement& text, int32_t, const char*) {
+                extent = std::max(extent, static_cast<double>(text.right) + 1.0);
+                item.left = std::min(
+                    {item.left, static_cast<double>(text.left), static_cast<double>(text.right)});
+                item.right = std::max({item.right, static_cast<double>(text.left) + 1.0,
+                                       static_cast<double>(text.right) + 1.0});
+                item.unbounded = item.unbounded || (text.alignment & DT_NOCLIP) != 0;
+            });
+        item.width = horizontalGap + extent;
+    }
+}
+
+void WidgetScrollingBanner::DrawItem(const Item& item, double x, const WidgetProfile& shown,
+                                     DrawingResources& resources) const {
+    const DrawOffset offset = {x + shown.offsetX, shown.offsetY};
+    ForEachElement(
+        item,
+        [&](const ImageElement& image, int32_t colorId) {
+            DrawImageElement(image, colorId, resources.images, resources, offset);
+        },
+        [&](const TextElement& text, int32_t colorId, const char* value) {
+            DrawTextElement(text, colorId, value, resources, offset);
+        });
 }
 
 void WidgetScrollingBanner::Move(const ScreenInfoV01& screen, double x, double w,
@@ -257,16 +328,37 @@ void WidgetScrollingBanner::Render(int32_t profile, const ScreenInfoV01& screen,
     if (paged) {
         scrollX = 0.0;
     }
+    LayoutKey key;
+    key.byPlace = &byPlace;
+    key.categories = &categories;
+    key.categoryCount = categories.size();
+    key.nameFont = resources.Font(driverName.text.fontId);
+    key.dataFont = resources.Font(data.text.fontId);
+    key.activeCategoryIndex = activeCategoryIndex;
+    key.vehicleCount = vehicleCount;
+    key.page = paged ? page : -1;
+    key.gapToLeader = gapToLeader;
+    key.isRace = isRace;
+    if (!laidOut || !(key == layoutKey)) {
+        LayOut(key, byPlace, categories, resources);
+    }
+
+    // Items wholly beside the screen are placed but not drawn: the draws would be clipped
+    // away. Left of the screen a pixel of margin covers the truncation to whole pixels.
+    const double screenRight = static_cast<double>(screen.mWidth);
     double w = 0.0;
-    walk.Begin(byPlace, vehicleCount, categories, activeCategoryIndex, gapToLeader, isRace);
-    StandingsRow row;
-    while (walk.Next(row)) {
+    for (int32_t i = 0; i < itemCount; ++i) {
+        const Item& item = items[static_cast<std::size_t>(i)];
         x += w;
         w = 0.0;
-        if (paged && !PageShows(row.number)) {
+        if (!item.shown) {
             continue;
         }
-        w = DrawItem(row, x, shown, resources);
+        w = item.width;
+        const double drawX = x + shown.offsetX;
+        if (item.unbounded || !(drawX + item.right <= -1.0 || drawX + item.left >= screenRight)) {
+            DrawItem(item, x, shown, resources);
+        }
     }
     Move(screen, x, w, pluginClock);
 }
