@@ -570,9 +570,15 @@ TEST_F(ScrollingBanner, TextsFollowTheUpdateTheCategoryAndTheGapMode) {
     banner->gapToLeader = true;
     // The session's table emptied: no row leads a category any more.
     CategoryTimingTable kept = categories;
+    // As the plugin clears it: the rows forget their entries first.
+    orvane::UnlinkCategories(*byPlace);
     categories.clear();
     EXPECT_TRUE(StringsIn(Frame(5.0, 0, true), "Tahoma").empty());
     categories = kept;
+    std::string key;
+    for (int p = 1; p <= 6; ++p) {
+        orvane::LinkCategory(categories, key, Car(p));
+    }
     // A scoring update with new times and a pit stop.
     Car(2).inPits = true;
     Car(4).timeBehindNext = 2.5;
