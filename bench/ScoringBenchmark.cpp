@@ -89,14 +89,17 @@ private:
 // The baseline: the host's vehicle records of one update copied into another array.
 void VehicleCopy(benchmark::State& state) {
     const std::size_t cars = static_cast<std::size_t>(state.range(0));
-    std::vector<VehicleScoringInfoV01> from(cars), to(cars);
-    for (std::size_t i = 0; i < cars; ++i) {
-        from[i].mID = static_cast<int32_t>(i);
-    }
+    // The records the updates below read, in the same turn: the host hands a new array at
+    // every update, so copying one array again and again from the cache would be no
+    // measure of the work of reading them.
+    const RaceSnapshots race(static_cast<int>(cars), kSnapshots);
+    std::vector<VehicleScoringInfoV01> to(cars);
+    std::size_t next = 0;
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), cars * sizeof(VehicleScoringInfoV01));
+        std::memcpy(to.data(), race.infos[next].mVehicle, cars * sizeof(VehicleScoringInfoV01));
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
+        next = (next + 1) % race.infos.size();
     }
     state.counters["cars"] = static_cast<double>(cars);
     state.counters["bytes"] = static_cast<double>(cars * sizeof(VehicleScoringInfoV01));
