@@ -70,7 +70,7 @@ std::optional<std::size_t> ReadProfileFile(const char* file, char* buffer, std::
         return std::nullopt;
     }
     systemReads.fetch_add(1, std::memory_order_relaxed);
-    std::FILE* stream = platform::OpenFile(file, "rb");
+    std::FILE* stream = platform::OpenRegularFile(file);
     if (stream == nullptr) {
         return std::nullopt;
     }
