@@ -11,7 +11,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 }
 
 std::FILE* OpenRegularFile(const char* path) {
-    // A folder cannot be opened; names of devices are not met in a layout folder.
+    // fopen opens no folder here, and a FIFO is no file on Windows.
     return OpenFile(path, "rb");
 }
 
