@@ -13,4 +13,8 @@ std::string NativePath(const char* path);
 // fopen on the native path; null when the file cannot be opened.
 std::FILE* OpenFile(const char* path, const char* mode);
 
+// The file opened for reading in binary mode, only when it is a regular file: null for a
+// device, a FIFO (opened without waiting for a writer) or a folder.
+std::FILE* OpenRegularFile(const char* path);
+
 } // namespace platform

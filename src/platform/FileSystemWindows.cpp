@@ -10,4 +10,9 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     return path != nullptr ? std::fopen(path, mode) : nullptr;
 }
 
+std::FILE* OpenRegularFile(const char* path) {
+    // fopen opens no folder here, and a FIFO is no file on Windows.
+    return OpenFile(path, "rb");
+}
+
 } // namespace platform

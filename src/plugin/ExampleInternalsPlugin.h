@@ -18,6 +18,7 @@
 #include "core/log/DebugLog.h"
 #include "core/model/DriverInfo.h"
 #include "core/model/DriverTables.h"
+#include "core/model/ProfileFileSnapshot.h"
 #include "core/model/ProfileSectionCache.h"
 #include "core/model/TimingInfo.h"
 #include "core/ui/DrawingResources.h"
@@ -165,9 +166,14 @@ public:
     // A new driver's own mapping section, and those that new drivers share (a vehicle's, a
     // class's, the default), each read once while shared: during one scoring update's first
     // pass only. Apart, so that the drivers' and vehicles' own never push a class out.
+    // While shared, each mapping file is also read whole once (when a new driver needs it)
+    // and its sections are listed from that snapshot.
     ProfileSection driverMapSection;
     ProfileSectionCache vehicleNameMapSections;
     ProfileSectionCache vehicleClassMapSections;
+    ProfileFileSnapshot driverMapSnapshot;
+    ProfileFileSnapshot vehicleNameMapSnapshot;
+    ProfileFileSnapshot vehicleClassMapSnapshot;
     bool mappingSectionsShared = false;
 
     // Keyboard. The keys are read through these two, so that tests can put a table of

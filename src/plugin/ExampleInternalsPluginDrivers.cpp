@@ -4,6 +4,7 @@
 #include "core/model/BoundedText.h"
 #include "core/model/DriverIdentity.h"
 #include "core/model/ProfileFile.h"
+#include "core/model/ProfileFileSnapshot.h"
 #include "core/model/ProfileSection.h"
 #include "plugin/ExampleInternalsPlugin.h"
 
@@ -90,8 +91,19 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
 
 void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicle,
                                              DriverInfo& record) {
-    // Outside a scoring update's first pass, each identity reads the files as they are.
-    if (!mappingSectionsShared) {
+    // Outside a scoring update's first pass, each identity reads the files as they are,
+    // section by section; within it, from the files read whole once.
+    const ProfileFileSnapshot* driverFile = nullptr;
+    const ProfileFileSnapshot* vehicleFile = nullptr;
+    const ProfileFileSnapshot* classFile = nullptr;
+    if (mappingSectionsShared) {
+        driverMapSnapshot.Take(driverMapFile);
+        vehicleNameMapSnapshot.Take(vehicleNameMapFile);
+        vehicleClassMapSnapshot.Take(vehicleClassMapFile);
+        driverFile = &driverMapSnapshot;
+        vehicleFile = &vehicleNameMapSnapshot;
+        classFile = &vehicleClassMapSnapshot;
+    } else {
         vehicleNameMapSections.Clear();
         vehicleClassMapSections.Clear();
     }
@@ -100,14 +112,14 @@ void ExampleInternalsPlugin::ResolveIdentity(const VehicleScoringInfoV01& vehicl
 
     char driverSection[sizeof host.driverName];
     DriverSection(host.driverName, driverSection, sizeof driverSection);
-    driverMapSection.Read(driverMapFile, driverSection);
+    driverMapSection.Read(driverMapFile, driverSection, driverFile);
     const ProfileSection& drivers = driverMapSection;
     // Each key asks its cache again: an answer stays valid only until the next.
     const auto vehicles = [&]() -> const ProfileSection& {
-        return vehicleNameMapSections.Get(vehicleNameMapFile, host.vehicleName);
+        return vehicleNameMapSections.Get(vehicleNameMapFile, host.vehicleName, vehicleFile);
     };
     const auto classes = [&](const char* section) -> const ProfileSection& {
-        return vehicleClassMapSections.Get(vehicleClassMapFile, section);
+        return vehicleClassMapSections.Get(vehicleClassMapFile, section, classFile);
     };
 
     ReadInto(record.carNumber, drivers, "number", "", 5);

@@ -84,9 +84,13 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
             entry.second.leaderSlotId = -1;
         }
 
-        // The mapping files as they are now, each section that new drivers share read once.
+        // The mapping files as they are now: each read whole at most once, each section
+        // that new drivers share looked up once.
         vehicleNameMapSections.Clear();
         vehicleClassMapSections.Clear();
+        driverMapSnapshot.Clear();
+        vehicleNameMapSnapshot.Clear();
+        vehicleClassMapSnapshot.Clear();
         mappingSectionsShared = true;
         FindRecords(info, cars);
         for (int32_t i = 0; i < cars; ++i) {

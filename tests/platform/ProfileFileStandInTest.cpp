@@ -3,6 +3,8 @@
 // FIFO would hold the caller: only a regular file of a sane size is read, anything else
 // reads as a missing file.
 
+#include "core/model/ProfileFileSnapshot.h"
+#include "core/model/ProfileSection.h"
 #include "win32/Win32.h"
 
 #include "TempFolder.h"
@@ -86,6 +88,19 @@ TEST_P(ProfileFileStandInTest, ReadsOnlyRegularFilesOfSaneSize) {
     EXPECT_EQ(count, GetParam().read ? 1u : 4u);
     EXPECT_EQ(GetPrivateProfileIntA("Display", "Width", 77, path.c_str()),
               GetParam().read ? 5u : 77u);
+}
+
+// A mapping file read whole: none of these is held (a FIFO is not waited for), and the
+// section read through the system gives what the key reads give.
+TEST_P(ProfileFileStandInTest, FileReadWholeOnlyWhenRegularAndHeld) {
+    TempFolder folder;
+    const std::string path = GetParam().make(folder);
+    orvane::ProfileFileSnapshot snapshot;
+    snapshot.Take(path.c_str());
+    EXPECT_FALSE(snapshot.Lists(path.c_str(), "Display"));
+    orvane::ProfileSection section;
+    section.Read(path.c_str(), "Display", &snapshot);
+    EXPECT_EQ(section.Int("Width", 77), GetParam().read ? 5 : 77);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, ProfileFileStandInTest, testing::ValuesIn(kCases),

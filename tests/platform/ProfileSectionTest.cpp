@@ -4,6 +4,7 @@
 
 #include "core/model/ProfileSection.h"
 #include "core/model/ProfileFile.h"
+#include "core/model/ProfileFileSnapshot.h"
 #include "core/model/ProfileSectionCache.h"
 #include "win32/Win32.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using orvane::ProfileFileSnapshot;
 using orvane::ProfileSection;
 
 struct TextKey {
@@ -114,16 +116,21 @@ protected:
     std::string file;
 };
 
-TEST_F(ProfileSectionTest, EveryKeyReadsAsTheKeyByKeyRead) {
+// Each lookup of every listed section of the file as the system's key-by-key reads give it,
+// the sections read through the system or, with a snapshot, from the file read whole.
+void ExpectKeysAsTheKeyByKeyRead(const std::string& file, const ProfileFileSnapshot* snapshot) {
     ProfileSection section;
     for (const char* name : kSections) {
-        section.Read(file.c_str(), name);
+        section.Read(file.c_str(), name, snapshot);
         for (const TextKey& key : kTextKeys) {
             char expected[64];
             std::memset(expected, '#', sizeof expected);
             orvane::ReadProfileString(file.c_str(), name, key.key, key.defaultValue, expected,
                                       key.size);
-            EXPECT_EQ(Text(section, key), std::string(expected)) << "[" << name << "] " << key.key;
+            char actual[64];
+            std::memset(actual, '#', sizeof actual);
+            section.String(key.key, key.defaultValue, actual, key.size);
+            EXPECT_EQ(std::string(actual), std::string(expected)) << "[" << name << "] " << key.key;
         }
         for (const char* key : kIntKeys) {
             EXPECT_EQ(section.Int(key, kIntDefault),
@@ -131,6 +138,107 @@ TEST_F(ProfileSectionTest, EveryKeyReadsAsTheKeyByKeyRead) {
                 << "[" << name << "] " << key;
         }
     }
+}
+
+// The snapshot's own reading of every trap, checked against the system's on each build.
+TEST_F(ProfileSectionTest, EveryKeyFromTheFileReadWholeReadsAsTheKeyByKeyRead) {
+    ProfileFileSnapshot snapshot;
+    const std::size_t before = orvane::ProfileReadCount();
+    snapshot.Take(file.c_str());
+    snapshot.Take(file.c_str());
+    EXPECT_EQ(orvane::ProfileReadCount() - before, 1u) << "the file is read once until cleared";
+    ASSERT_TRUE(snapshot.Lists(file.c_str(), "Driver One")) << "a plain ASCII file is held";
+    EXPECT_FALSE(snapshot.Lists(file.c_str(), "  ")) << "nor the lines before a first section";
+    const std::string copy = file;
+    EXPECT_FALSE(snapshot.Lists(copy.c_str(), "Driver One")) << "only the file taken";
+    ExpectKeysAsTheKeyByKeyRead(file, &snapshot);
+
+    // Taken anew after a Clear: the file as it is then.
+    folder.Write("Orvane/map.ini", "[Driver One]\navatar.id=5\n");
+    ProfileSection section;
+    section.Read(file.c_str(), "Driver One", &snapshot);
+    EXPECT_EQ(section.Int("avatar.id", 0), 12) << "held until cleared";
+    snapshot.Clear();
+    snapshot.Take(file.c_str());
+    section.Read(file.c_str(), "Driver One", &snapshot);
+    EXPECT_EQ(section.Int("avatar.id", 0), 5);
+}
+
+std::string Repeated(std::size_t size) {
+    std::string text = "[Driver One]\nname=Sized Name\nteam=Sized Team\n[Filler]\n";
+    while (text.size() + 8 <= size) {
+        text += "k=value\n";
+    }
+    text += std::string(size - text.size(), ';');
+    return text;
+}
+
+// Files the system may read otherwise than the snapshot's rules would (converted through a
+// code page or UTF-16, cut, or lines the rules are not sure of) are not held: their
+// sections are read through the system, and every value stays as the key-by-key read's.
+TEST(ProfileFileSnapshotTest, FilesTheSystemMayReadOtherwiseAreReadThroughIt) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool held;
+        const char* displayName; // what [Driver One] name reads on both builds; null: any
+    };
+    const std::string tail = "[Driver One]\nname=Plain Name\nteam=T\n";
+    const Case cases[] = {
+        {"plain", tail, true, "Plain Name"},
+        {"CRLF", "[Driver One]\r\nname=Plain Name\r\n", true, "Plain Name"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + tail, false, "Plain Name"},
+        {"UTF-16 byte-order mark", std::string("\xFF\xFE[\0x\0]\0", 8), false, nullptr},
+        {"byte from 0x80 up", "; caf\xE9\n" + tail, false, "Plain Name"},
+        {"byte from 0x80 up in a value", "[Driver One]\nname=Zo\xEB\n", false, nullptr},
+        {"NUL byte", tail + std::string("x=\0\n", 4), false, "Plain Name"},
+        {"control byte", tail + "team=\x1A\n", false, "Plain Name"},
+        {"lone CR", "[Driver One]\rname=Cr\n", false, nullptr},
+        {"section without its bracket", "[Other\n" + tail, false, "Plain Name"},
+        {"at the buffer's size", Repeated(ProfileFileSnapshot::kSize), true, "Sized Name"},
+        {"past the buffer's size", Repeated(ProfileFileSnapshot::kSize + 1), false, "Sized Name"},
+    };
+    TempFolder folder;
+    const std::string file = folder.Path() + "\\Orvane\\map.ini";
+    ProfileFileSnapshot snapshot;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        folder.Write("Orvane/map.ini", row.contents);
+        snapshot.Clear();
+        snapshot.Take(file.c_str());
+        EXPECT_EQ(snapshot.Lists(file.c_str(), "Driver One"), row.held);
+        const std::size_t before = orvane::ProfileReadCount();
+        ProfileSection section;
+        section.Read(file.c_str(), "Driver One", &snapshot);
+        EXPECT_EQ(orvane::ProfileReadCount() - before, row.held ? 0u : 1u);
+        for (const TextKey& key : kTextKeys) {
+            char expected[64];
+            orvane::ReadProfileString(file.c_str(), "Driver One", key.key, key.defaultValue,
+                                      expected, key.size);
+            char actual[64];
+            section.String(key.key, key.defaultValue, actual, key.size);
+            EXPECT_STREQ(actual, expected) << key.key;
+        }
+        for (const char* key : kIntKeys) {
+            EXPECT_EQ(section.Int(key, kIntDefault),
+                      orvane::ReadProfileInt(file.c_str(), "Driver One", key, kIntDefault))
+                << key;
+        }
+        if (row.displayName != nullptr) {
+            char name[32];
+            section.String("name", "", name, sizeof name);
+            EXPECT_STREQ(name, row.displayName);
+        }
+    }
+    // A missing file is not held either: its sections read as the system's, empty.
+    const std::string absent = folder.Path() + "\\Orvane\\absent.ini";
+    snapshot.Clear();
+    snapshot.Take(absent.c_str());
+    EXPECT_FALSE(snapshot.Lists(absent.c_str(), "Driver One"));
+}
+
+TEST_F(ProfileSectionTest, EveryKeyReadsAsTheKeyByKeyRead) {
+    ExpectKeysAsTheKeyByKeyRead(file, nullptr);
 }
 
 // The values themselves, the same on both builds.
@@ -279,6 +387,10 @@ TEST(ProfileSectionReadTest, ListsTheLinesOfTheFirstSection) {
         // Unlike the key reads, the section read takes the name as given.
         {" S ", 64, "|", 0},
     };
+    // The file read whole lists each section as the system's section read does.
+    orvane::ProfileFileSnapshot snapshot;
+    snapshot.Take(file.c_str());
+    ASSERT_TRUE(snapshot.Lists(file.c_str(), "S"));
     for (const Row& row : rows) {
         char buffer[64];
         std::memset(buffer, '#', sizeof buffer);
@@ -286,6 +398,13 @@ TEST(ProfileSectionReadTest, ListsTheLinesOfTheFirstSection) {
         EXPECT_EQ(count, row.count) << "[" << row.section << "] in " << row.size;
         EXPECT_EQ(List(buffer, std::strlen(row.list)), row.list)
             << "[" << row.section << "] in " << row.size;
+
+        char listed[64];
+        std::memset(listed, '#', sizeof listed);
+        EXPECT_EQ(snapshot.Section(row.section, listed, row.size), row.count)
+            << "[" << row.section << "] in " << row.size << " from the snapshot";
+        EXPECT_EQ(List(listed, std::strlen(row.list)), row.list)
+            << "[" << row.section << "] in " << row.size << " from the snapshot";
     }
     char buffer[8];
     const std::string absent = folder.Path() + "\\Orvane\\absent.ini";

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PluginFolder.h"
 #include "ScoringScript.h"
 #include "core/model/ProfileFile.h"
+#include "core/model/ProfileFileSnapshot.h"
 #include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DriverInfo;
@@ -123,6 +125,95 @@ TEST_F(MappingSections, FirstUpdateResolvesEveryNewDriverAsTheFilesSay) {
     // class section and the default one; the key-by-key reads asked about 20 per driver.
     const std::size_t cars = sizeof kField / sizeof kField[0];
     EXPECT_LE(reads, cars + 4 + 5) << "profile reads in the first update";
+}
+
+// Each mapping file is read whole once in the first update, however many new drivers it
+// has; an update without a new driver reads none. Each edit below makes one file one the
+// system may read otherwise (converted through a code page, or too large to hold): that
+// file's sections are then read through the system, and every identity stays as before.
+TEST_F(MappingSections, FirstUpdateReadsEachFileOnceOrFallsBackWithTheSameValues) {
+    std::string oversize = kDrivers;
+    while (oversize.size() <= orvane::ProfileFileSnapshot::kSize) {
+        oversize += "[Filler " + std::to_string(oversize.size()) + "]\nname=Filler\n";
+    }
+    struct Case {
+        const char* name;
+        const char* file; // null: none edited
+        std::string contents;
+        std::size_t maxReads;
+    };
+    const std::size_t cars = sizeof kField / sizeof kField[0];
+    const Case cases[] = {
+        {"plain files", nullptr, "", 3},
+        // One read per driver section, as before, on top of the two files held.
+        {"driver file too large", "drivers.ini", oversize, 2 + 1 + cars},
+        // One read per class section met and the default one (5 at most).
+        {"class file with a byte-order mark", "classes.ini", std::string("\xEF\xBB\xBF") + kClasses,
+         2 + 1 + 5},
+        {"vehicle file with a byte from 0x80 up", "vehicles.ini",
+         std::string("; caf\xE9\n") + kVehicles, 2 + 1 + 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        folder.WriteFile("drivers.ini", kDrivers);
+        folder.WriteFile("vehicles.ini", kVehicles);
+        folder.WriteFile("classes.ini", kClasses);
+        if (row.file != nullptr) {
+            folder.WriteFile(row.file, row.contents);
+        }
+        plugin->StartSession();
+        const std::size_t before = orvane::ProfileReadCount();
+        plugin->UpdateScoring(script.Time(10.0).Info());
+        EXPECT_LE(orvane::ProfileReadCount() - before, row.maxReads) << "reads in the first update";
+        for (const Expected& expected : kExpected) {
+            ExpectIdentity(plugin->driverInfoTable.at(expected.slotId), expected);
+        }
+        const std::size_t second = orvane::ProfileReadCount();
+        plugin->UpdateScoring(script.Time(10.2).Info());
+        EXPECT_EQ(orvane::ProfileReadCount(), second) << "no new driver, no read";
+    }
+}
+
+// A full field of new drivers, each with its own driver and vehicle section: still one
+// read of each file.
+TEST(MappingSnapshot, FullFieldOfNewDriversReadsEachFileOnce) {
+    constexpr int32_t kCars = 104;
+    std::string drivers;
+    std::string vehicles;
+    std::string classes = "[**DEFAULT**]\ncategory.name=Other\nclass.logo.id=4\n";
+    ScoringScript script;
+    for (int32_t i = 0; i < kCars; ++i) {
+        const std::string n = std::to_string(i);
+        drivers +=
+            "[Driver " + n + "]\nname=Name " + n + "\nnumber=" + n + "\navatar.id=" + n + "\n";
+        vehicles += "[Car " + n + "]\nvehicleClass.section=Class " + std::to_string(i % 7) + "\n";
+        script.Car(100 + i, "Driver " + n).VehicleName("Car " + n).VehicleClass("C");
+    }
+    for (int32_t c = 0; c < 7; ++c) {
+        classes += "[Class " + std::to_string(c) + "]\ncategory.name=Category " +
+                   std::to_string(c) + "\nclass.logo.id=" + std::to_string(c + 1) + "\n";
+    }
+    PluginFolder folder;
+    folder.WriteFile("Orvane.ini", kSettings);
+    folder.WriteFile("drivers.ini", drivers);
+    folder.WriteFile("vehicles.ini", vehicles);
+    folder.WriteFile("classes.ini", classes);
+    orvane::ExampleInternalsPlugin plugin;
+    plugin.SetEnvironment(folder.Environment());
+
+    const std::size_t before = orvane::ProfileReadCount();
+    plugin.UpdateScoring(script.Time(10.0).Info());
+    EXPECT_LE(orvane::ProfileReadCount() - before, 3u) << "reads in the first update";
+    ASSERT_EQ(plugin.driverInfoTable.size(), static_cast<std::size_t>(kCars));
+    for (int32_t i = 0; i < kCars; ++i) {
+        SCOPED_TRACE("car " + std::to_string(i));
+        const DriverInfo& record = plugin.driverInfoTable.at(100 + i);
+        EXPECT_EQ(std::string(record.displayName), "Name " + std::to_string(i));
+        EXPECT_EQ(std::string(record.carNumber), std::to_string(i).substr(0, 4));
+        EXPECT_EQ(record.avatarId, i - 1);
+        EXPECT_EQ(std::string(record.categoryName), "Category " + std::to_string(i % 7));
+        EXPECT_EQ(record.classLogoId, i % 7);
+    }
 }
 
 // The sections are held for one update only: a class edited between two updates shows in

@@ -1,9 +1,11 @@
 #include "core/model/ProfileFile.h"
 
+#include "FileSystem.h"
 #include "core/model/BoundedText.h"
 #include "win32/Win32.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace orvane {
 
@@ -61,6 +63,25 @@ std::size_t ReadProfileSection(const char* file, const char* section, char* buff
     buffer[size - 2] = '\0';
     buffer[size - 1] = '\0';
     return read < size - 1 ? read : size - 2;
+}
+
+std::optional<std::size_t> ReadProfileFile(const char* file, char* buffer, std::size_t size) {
+    if (!IsUsable(file) || buffer == nullptr) {
+        return std::nullopt;
+    }
+    systemReads.fetch_add(1, std::memory_order_relaxed);
+    std::FILE* stream = platform::OpenRegularFile(file);
+    if (stream == nullptr) {
+        return std::nullopt;
+    }
+    const std::size_t count = std::fread(buffer, 1, size, stream);
+    // A byte past the buffer means the file does not fit.
+    const bool whole = !std::ferror(stream) && std::fgetc(stream) == EOF && !std::ferror(stream);
+    std::fclose(stream);
+    if (!whole) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 std::size_t ProfileReadCount() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -24,6 +25,10 @@ std::size_t ReadProfileString(const char* file, const char* section, const char*
 // list cut to the buffer. A missing file or section gives an empty list.
 std::size_t ReadProfileSection(const char* file, const char* section, char* buffer,
                                std::size_t size);
+
+// The whole file into buffer, in one read: the count of bytes read, or nothing when the file
+// cannot be opened or read, or holds more than size bytes.
+std::optional<std::size_t> ReadProfileFile(const char* file, char* buffer, std::size_t size);
 
 // How many reads the calls above have asked of the system so far (each a file opened and
 // parsed): what a first update costs, the same on both builds.

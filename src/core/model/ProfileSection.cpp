@@ -1,14 +1,16 @@
 #include "core/model/ProfileSection.h"
 
+#include "ProfileText.h"
 #include "core/model/ProfileFile.h"
-#include "win32/ProfileText.h"
+#include "core/model/ProfileFileSnapshot.h"
 
 #include <cstring>
 #include <string_view>
 
 namespace orvane {
 
-void ProfileSection::Read(const char* fileName, const char* sectionName) {
+void ProfileSection::Read(const char* fileName, const char* sectionName,
+                          const ProfileFileSnapshot* snapshot) {
     file = fileName;
     section = sectionName;
     whole = false;
@@ -31,7 +33,10 @@ void ProfileSection::Read(const char* fileName, const char* sectionName) {
     // Looked up key by key, the name held serves as well as the caller's.
     section = name;
     // An answer of size - 2 is also that of a list cut to the buffer.
-    whole = ReadProfileSection(file, name, text, kTextSize) < kTextSize - 2;
+    const std::size_t count = snapshot != nullptr && snapshot->Lists(file, name)
+                                  ? snapshot->Section(name, text, kTextSize)
+                                  : ReadProfileSection(file, name, text, kTextSize);
+    whole = count < kTextSize - 2;
 }
 
 bool ProfileSection::Holds(const char* fileName, const char* sectionName) const {

@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+class ProfileFileSnapshot;
+
 class ProfileSection {
 public:
     static constexpr std::size_t kTextSize = 2048;
@@ -19,10 +21,11 @@ public:
     ProfileSection(const ProfileSection&) = delete;
     ProfileSection& operator=(const ProfileSection&) = delete;
 
-    // Reads the section now. A section longer than the buffer is read key by key at each
+    // Reads the section now: from the snapshot when it lists the file's section, else
+    // through the system. A section longer than the buffer is read key by key at each
     // lookup instead; so is one whose name is longer than kNameSize - 1, and then section
     // must stay valid while this section is looked up. file must stay valid throughout.
-    void Read(const char* file, const char* section);
+    void Read(const char* file, const char* section, const ProfileFileSnapshot* snapshot = nullptr);
 
     // As ReadProfileString and ReadProfileInt of the file and section read.
     std::size_t String(const char* key, const char* defaultValue, char* buffer,

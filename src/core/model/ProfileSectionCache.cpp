@@ -2,7 +2,8 @@
 
 namespace orvane {
 
-const ProfileSection& ProfileSectionCache::Get(const char* file, const char* section) {
+const ProfileSection& ProfileSectionCache::Get(const char* file, const char* section,
+                                               const ProfileFileSnapshot* snapshot) {
     for (std::size_t i = 0; i < count; ++i) {
         if (sections[i].Holds(file, section)) {
             return sections[i];
@@ -14,7 +15,7 @@ const ProfileSection& ProfileSectionCache::Get(const char* file, const char* sec
     } else {
         next = (next + 1) % kSections;
     }
-    sections[slot].Read(file, section);
+    sections[slot].Read(file, section, snapshot);
     return sections[slot];
 }
 

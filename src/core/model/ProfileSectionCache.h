@@ -20,10 +20,12 @@ public:
         next = 0;
     }
 
-    // The section of the file, read now unless it is held already (the same file pointer
-    // and name). The answer stays valid until the next call; file and section must stay
-    // valid while it is looked up. Once all are in use, the oldest read is replaced.
-    const ProfileSection& Get(const char* file, const char* section);
+    // The section of the file, read now (from the snapshot when it lists it, as
+    // ProfileSection::Read) unless it is held already (the same file pointer and name).
+    // The answer stays valid until the next call; file and section must stay valid while
+    // it is looked up. Once all are in use, the oldest read is replaced.
+    const ProfileSection& Get(const char* file, const char* section,
+                              const ProfileFileSnapshot* snapshot = nullptr);
 
 private:
     ProfileSection sections[kSections];

@@ -1,12 +1,12 @@
 // The Win32 subset on Linux: profile reads, keyboard state, focus and Sleep, behaving as
 // the system's own calls do so that both builds read the same settings the same way.
 
-#include "win32/ProfileText.h"
 #include "win32/StandInInput.h"
 #include "win32/Win32.h"
 
 #include "AsciiText.h"
 #include "FileSystem.h"
+#include "ProfileText.h"
 
 #include <array>
 #include <atomic>
@@ -79,41 +79,21 @@ std::optional<std::string> ReadWholeFile(const char* fileName) {
     return contents;
 }
 
-// Calls visit(line) for each line of the first section of that name (blanks around each
-// line removed; blank lines and comments left out) until visit answers false. The name is
-// compared as given: the section read, unlike the key reads, does not trim it.
+// The text of the file as the profile reads take it: without its byte-order mark.
+std::string_view ProfileText(const std::string& contents) {
+    std::string_view text = contents;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    return text;
+}
+
+// As platform::VisitProfileSection, over the file as it is now.
 template <typename Visit>
 void VisitSection(const char* fileName, std::string_view wantedSection, Visit visit) {
     const std::optional<std::string> contents = ReadWholeFile(fileName);
-    if (!contents) {
-        return;
-    }
-    std::string_view rest = *contents;
-    if (rest.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        rest.remove_prefix(kByteOrderMark.size());
-    }
-    bool inWantedSection = false;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-
-        if (!line.empty() && line.front() == '[') {
-            // The name runs to the last ']', so a name may hold brackets itself.
-            const std::size_t close = line.rfind(']');
-            if (close == std::string_view::npos) {
-                continue;
-            }
-            if (inWantedSection) {
-                // A repeated section is never searched: the first one is the only one.
-                return;
-            }
-            inWantedSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), wantedSection);
-            continue;
-        }
-        if (inWantedSection && !line.empty() && line.front() != ';' && !visit(line)) {
-            return;
-        }
+    if (contents) {
+        platform::VisitProfileSection(ProfileText(*contents), wantedSection, visit);
     }
 }
 
@@ -183,32 +163,12 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR
     if (section == nullptr || fileName == nullptr || size < 2) {
         return 0;
     }
-    // "key=value\0key=value\0\0", lines as they stand in the file. A list that does not fit
-    // is cut, ends in two terminators and answers size - 2.
-    DWORD used = 0;
-    bool cut = false;
-    VisitSection(fileName, section, [&](std::string_view line) {
-        for (const char c : line) {
-            if (used + 2 >= size) {
-                cut = true;
-                return false;
-            }
-            buffer[used++] = c;
-        }
-        if (used + 2 >= size) {
-            cut = true;
-            return false;
-        }
-        buffer[used++] = '\0';
-        return true;
-    });
-    if (cut) {
-        buffer[size - 2] = '\0';
-        buffer[size - 1] = '\0';
-        return size - 2;
+    const std::optional<std::string> contents = ReadWholeFile(fileName);
+    if (!contents) {
+        return 0;
     }
-    buffer[used] = '\0';
-    return used;
+    return static_cast<DWORD>(
+        platform::ListProfileSection(ProfileText(*contents), section, buffer, size));
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {

@@ -1,7 +1,8 @@
 #pragma once
-// How the system's profile reads take a line of an INI section apart. Shared by the Linux
-// stand-in and by the lookups in a section read whole (both builds), so that a value
-// looked up in a section is the value the key-by-key read gives.
+// How the system's profile reads take an INI file apart: its sections, its lines and their
+// values. The one copy of these rules, shared by the Linux stand-in and by the lookups of
+// both builds in a section or a file read whole, so that a value looked up there is the
+// value the key-by-key read gives.
 
 #include "AsciiText.h"
 
@@ -91,6 +92,69 @@ inline uint32_t ParseProfileNumber(std::string_view text) {
         result = result * base + digit;
     }
     return negative ? 0u - result : result;
+}
+
+// Calls visit(line) for each line of the first section named wantedSection in the text of
+// an INI file (blanks around each line removed; blank lines and comments left out) until
+// visit answers false. Lines end in LF (a CR before it is a blank); the file's own section
+// names lose their blanks, the wanted one is compared as given, without regard to case.
+template <typename Visit>
+void VisitProfileSection(std::string_view contents, std::string_view wantedSection, Visit visit) {
+    bool inWantedSection = false;
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        const std::string_view line = Trim(contents.substr(0, end));
+        contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+
+        if (!line.empty() && line.front() == '[') {
+            // The name runs to the last ']', so a name may hold brackets itself.
+            const std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos) {
+                continue;
+            }
+            if (inWantedSection) {
+                // A repeated section is never searched: the first one is the only one.
+                return;
+            }
+            inWantedSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), wantedSection);
+            continue;
+        }
+        if (inWantedSection && !line.empty() && line.front() != ';' && !visit(line)) {
+            return;
+        }
+    }
+}
+
+// The section's lines as the section read lists them ("key=value\0key=value\0\0", each
+// line as it stands in the file) into buffer of size characters (at least 2); the count of
+// characters before the last terminator. A list that does not fit is cut, ends in two
+// terminators and answers size - 2.
+inline std::size_t ListProfileSection(std::string_view contents, std::string_view section,
+                                      char* buffer, std::size_t size) {
+    std::size_t used = 0;
+    bool cut = false;
+    VisitProfileSection(contents, section, [&](std::string_view line) {
+        for (const char c : line) {
+            if (used + 2 >= size) {
+                cut = true;
+                return false;
+            }
+            buffer[used++] = c;
+        }
+        if (used + 2 >= size) {
+            cut = true;
+            return false;
+        }
+        buffer[used++] = '\0';
+        return true;
+    });
+    if (cut) {
+        buffer[size - 2] = '\0';
+        buffer[size - 1] = '\0';
+        return size - 2;
+    }
+    buffer[used] = '\0';
+    return used;
 }
 
 } // namespace platform
