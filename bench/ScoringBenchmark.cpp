@@ -129,27 +129,36 @@ bool SetUp(benchmark::State& state, bench::ConfiguredPlugin& configured,
     return true;
 }
 
-// Updates at the host's rate, so the loop averages the updates of a race second: one
-// ranking burst to the console in every five.
-void ScoringUpdate(benchmark::State& state) {
+// The configured plugin through the snapshots in turn, the clock moving by step at each
+// update; bursts: the ranking bursts sent while timed. False when it could not be set up.
+bool ConfiguredUpdates(benchmark::State& state, bool rankingEveryUpdate, long long& bursts) {
     const int cars = static_cast<int>(state.range(0));
     const RaceSnapshots race(cars, kSnapshots);
     bench::ConfiguredPlugin configured;
     if (!SetUp(state, configured, race)) {
-        return;
+        return false;
     }
     orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    const double step = rankingEveryUpdate ? plugin.rankingSendPeriod + kClockStep : kClockStep;
     std::size_t next = 0;
     SteadyState steady(plugin);
     for (auto _ : state) {
-        plugin.pluginClock += kClockStep;
+        plugin.pluginClock += step;
         plugin.UpdateScoring(race.infos[next]);
         steady.Updated();
         next = (next + 1) % race.infos.size();
     }
-    if (steady.Report(state, cars)) {
+    bursts = steady.Bursts();
+    return steady.Report(state, cars);
+}
+
+// Updates at the host's rate, so the loop averages the updates of a race second: one
+// ranking burst to the console in every five.
+void ScoringUpdate(benchmark::State& state) {
+    long long bursts = 0;
+    if (ConfiguredUpdates(state, false, bursts)) {
         const long long expected = state.iterations() / 5;
-        if (steady.Bursts() < expected - 1 || steady.Bursts() > expected + 1) {
+        if (bursts < expected - 1 || bursts > expected + 1) {
             state.SkipWithError("the ranking did not go out once in five updates");
         }
     }
@@ -159,23 +168,8 @@ BENCHMARK(ScoringUpdate)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
 
 // The worst update: every one sends the ranking burst.
 void ScoringUpdateWithRanking(benchmark::State& state) {
-    const int cars = static_cast<int>(state.range(0));
-    const RaceSnapshots race(cars, kSnapshots);
-    bench::ConfiguredPlugin configured;
-    if (!SetUp(state, configured, race)) {
-        return;
-    }
-    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
-    const double step = plugin.rankingSendPeriod + kClockStep;
-    std::size_t next = 0;
-    SteadyState steady(plugin);
-    for (auto _ : state) {
-        plugin.pluginClock += step;
-        plugin.UpdateScoring(race.infos[next]);
-        steady.Updated();
-        next = (next + 1) % race.infos.size();
-    }
-    if (steady.Report(state, cars) && steady.Bursts() != state.iterations()) {
+    long long bursts = 0;
+    if (ConfiguredUpdates(state, true, bursts) && bursts != state.iterations()) {
         state.SkipWithError("an update sent no ranking");
     }
 }

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "CommandDatagram.h"
-#include "ConsolePeer.h"
-#include "PluginFolder.h"
+#include "FuzzWorld.h"
 #include "ScoringScript.h"
 #include "core/ui/WidgetCommon.h"
 #include "d3d9/StandInDevice.h"
@@ -26,16 +25,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct FuzzWorld {
-    ConsolePeer console;
-    PluginFolder folder;
-    IDirect3DDevice9* device = nullptr;
-    ScreenInfoV01 screen = {};
+struct ConsoleWorld : FuzzWorld {
     std::unique_ptr<orvane::ExampleInternalsPlugin> plugin;
-    int windowTag = 0;
 };
 
-FuzzWorld* world = nullptr;
+ConsoleWorld* world = nullptr;
 
 void WriteSeeds(const std::string& folder) {
     const std::vector<std::pair<const char*, Bytes>> seeds = {
@@ -56,38 +50,15 @@ void WriteSeeds(const std::string& folder) {
         {"radar-image-empty", command::RadarImage(0, 0)},
         {"unknown", Bytes{9}},
     };
-    std::filesystem::create_directories(folder);
-    for (const auto& seed : seeds) {
-        std::ofstream out(folder + "/" + seed.first, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.second.data()),
-                  static_cast<std::streamsize>(seed.second.size()));
-    }
+    WriteSeedFiles(folder, seeds);
 }
 
 void BuildWorld() {
-    world = new FuzzWorld;
-    if (!world->console.Open(0)) {
-        std::fprintf(stderr, "fuzz: no loopback socket for the console\n");
-        std::exit(1);
-    }
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", fs::path(world->folder.Root()) / "Orvane",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // The listener takes any free port: nothing is sent to it here.
-    world->folder.WriteFile(
-        "Orvane.ini",
-        "[UI]\nini=orvane_ui.ini\n[Mapping]\ndriver.ini=map_driver.ini\n"
-        "vehicleClass.ini=map_vehicle_class.ini\nvehicleName.ini=map_vehicle_name.ini\n"
-        "[RemoteConsole]\nAddress=127.0.0.1\nPort=" +
-            std::to_string(world->console.Port()) + "\n[Plugin.ConsoleListener]\nPort=0\n");
-
-    world->device = standin::CreateDevice(640, 360);
+    world = new ConsoleWorld;
+    world->Open(640, 360);
     standin::SetRasterizing(world->device, false);
-    world->screen.mAppWindow = &world->windowTag;
-    world->screen.mDevice = world->device;
-    world->screen.mWidth = 640;
-    world->screen.mHeight = 360;
-    world->screen.mOptionsLocation = 3; // on track
+    // Nothing is sent to the listener here: the datagrams are executed directly.
+    world->CopySampleLayout("");
 
     auto& plugin = world->plugin;
     plugin = std::make_unique<orvane::ExampleInternalsPlugin>();

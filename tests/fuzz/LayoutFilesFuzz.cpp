@@ -20,8 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "ConsolePeer.h"
-#include "PluginFolder.h"
+#include "FuzzWorld.h"
 #include "RaceGenerator.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -39,23 +38,15 @@ constexpr const char* kFiles[] = {
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
-struct FuzzWorld {
-    ConsolePeer console;
-    PluginFolder folder;
+struct LayoutWorld : FuzzWorld {
     std::string consoleSection;
-    IDirect3DDevice9* device = nullptr;
-    ScreenInfoV01 screen = {};
-    int windowTag = 0;
 };
 
-FuzzWorld* world = nullptr;
+LayoutWorld* world = nullptr;
 
 void BuildWorld() {
-    world = new FuzzWorld;
-    if (!world->console.Open(0)) {
-        std::fprintf(stderr, "fuzz: no loopback socket for the console\n");
-        std::exit(1);
-    }
+    world = new LayoutWorld;
+    world->Open(kWidth, kHeight);
     namespace fs = std::filesystem;
     // A corner of the colour key's magenta, the rest white with a see-through pixel.
     uint8_t rgba[4 * 4 * 4];
@@ -73,16 +64,7 @@ void BuildWorld() {
         const std::string path = (pictures / entry.path().filename()).string();
         stbi_write_png(path.c_str(), 4, 4, 4, rgba, 4 * 4);
     }
-    world->consoleSection =
-        "[RemoteConsole]\nAddress=127.0.0.1\nPort=" + std::to_string(world->console.Port()) +
-        "\nsend.ranking.every.ms=200\n[Plugin.ConsoleListener]\nPort=0\n";
-
-    world->device = standin::CreateDevice(kWidth, kHeight);
-    world->screen.mAppWindow = &world->windowTag;
-    world->screen.mDevice = world->device;
-    world->screen.mWidth = kWidth;
-    world->screen.mHeight = kHeight;
-    world->screen.mOptionsLocation = 3; // on track
+    world->consoleSection = world->ConsoleSettings("send.ranking.every.ms=200\n");
 }
 
 void WriteFiles(const uint8_t* data, std::size_t size) {
@@ -102,16 +84,6 @@ void WriteFiles(const uint8_t* data, std::size_t size) {
         start = end == std::string::npos ? input.size() + 1 : end + separator.size();
     }
     std::filesystem::remove(std::filesystem::path(world->folder.Root()) / "Orvane" / "Orvane.log");
-}
-
-void Frame(orvane::ExampleInternalsPlugin& plugin, bool rasterize) {
-    standin::SetRasterizing(world->device, rasterize);
-    standin::ClearFrame(world->device, 0xFF000000);
-    plugin.UpdateHardware(0.016);
-    GraphicsInfoV02 graphics = {};
-    plugin.UpdateGraphics(graphics);
-    plugin.RenderScreenBeforeOverlays(world->screen);
-    plugin.RenderScreenAfterOverlays(world->screen);
 }
 
 } // namespace
@@ -136,18 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         RaceGenerator race(options);
         // The first frame configures the widgets; then updates across laps, with a
         // frame after each, the last one rasterised.
-        Frame(*plugin, false);
+        world->Frame(*plugin, false);
         const double steps[] = {0.2, 20.0, 40.0, 60.0};
         for (std::size_t i = 0; i < std::size(steps); ++i) {
             race.Advance(steps[i]);
             plugin->UpdateScoring(race.Scoring());
-            Frame(*plugin, i + 1 == std::size(steps));
+            world->Frame(*plugin, i + 1 == std::size(steps));
         }
         plugin->LoadUI();
-        Frame(*plugin, false);
+        world->Frame(*plugin, false);
         race.Advance(0.2);
         plugin->UpdateScoring(race.Scoring());
-        Frame(*plugin, false);
+        world->Frame(*plugin, false);
         plugin->UninitScreen(world->screen);
         plugin->Shutdown();
     }

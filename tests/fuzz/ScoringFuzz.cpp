@@ -35,8 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsolePeer.h"
-#include "PluginFolder.h"
+#include "FuzzWorld.h"
 #include "RaceGenerator.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -56,18 +55,13 @@ constexpr std::size_t kArraySize = 255;
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
-struct FuzzWorld {
-    ConsolePeer console;
-    PluginFolder folder;
-    IDirect3DDevice9* device = nullptr;
-    ScreenInfoV01 screen = {};
-    int windowTag = 0;
+struct ScoringWorld : FuzzWorld {
     std::unique_ptr<orvane::ExampleInternalsPlugin> plugin;
     std::array<VehicleScoringInfoV01, kArraySize> vehicles = {};
     char results[1] = {};
 };
 
-FuzzWorld* world = nullptr;
+ScoringWorld* world = nullptr;
 
 // Reads the input front to back; past its end every byte is zero.
 class Reader {
@@ -203,55 +197,21 @@ void WriteSeeds(const std::string& folder) {
         seeds.emplace_back("counts", bytes);
     }
 
-    std::filesystem::create_directories(folder);
-    for (const auto& seed : seeds) {
-        std::ofstream out(folder + "/" + seed.first, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.second.data()),
-                  static_cast<std::streamsize>(seed.second.size()));
-    }
-}
-
-void Frame(orvane::ExampleInternalsPlugin& plugin, bool rasterize) {
-    standin::SetRasterizing(world->device, rasterize);
-    standin::ClearFrame(world->device, 0xFF000000);
-    plugin.UpdateHardware(0.016);
-    GraphicsInfoV02 graphics = {};
-    plugin.UpdateGraphics(graphics);
-    plugin.RenderScreenBeforeOverlays(world->screen);
-    plugin.RenderScreenAfterOverlays(world->screen);
+    WriteSeedFiles(folder, seeds);
 }
 
 void BuildWorld() {
-    world = new FuzzWorld;
-    if (!world->console.Open(0)) {
-        std::fprintf(stderr, "fuzz: no loopback socket for the console\n");
-        std::exit(1);
-    }
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", fs::path(world->folder.Root()) / "Orvane",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // The sample settings with the console on a loopback sink and the listener on any
-    // free port; the ranking goes out at every update.
-    world->folder.WriteFile(
-        "Orvane.ini",
-        "[UI]\nini=orvane_ui.ini\n[Mapping]\ndriver.ini=map_driver.ini\n"
-        "vehicleClass.ini=map_vehicle_class.ini\nvehicleName.ini=map_vehicle_name.ini\n"
-        "[RemoteConsole]\nAddress=127.0.0.1\nsend.ranking.every.ms=0\nPort=" +
-            std::to_string(world->console.Port()) + "\n[Plugin.ConsoleListener]\nPort=0\n");
-
-    world->device = standin::CreateDevice(kWidth, kHeight);
-    world->screen.mAppWindow = &world->windowTag;
-    world->screen.mDevice = world->device;
-    world->screen.mWidth = kWidth;
-    world->screen.mHeight = kHeight;
-    world->screen.mOptionsLocation = 3; // on track
+    world = new ScoringWorld;
+    world->Open(kWidth, kHeight);
+    // The ranking goes out at every update.
+    world->CopySampleLayout("send.ranking.every.ms=0\n");
 
     auto& plugin = world->plugin;
     plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
     plugin->SetEnvironment(world->folder.Environment());
     plugin->InitScreen(world->screen);
     plugin->StartSession();
-    Frame(*plugin, false); // configures the widgets
+    world->Frame(*plugin, false); // configures the widgets
 }
 
 } // namespace
@@ -298,10 +258,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             plugin->StartSession();
         }
         plugin->UpdateScoring(info);
-        Frame(*plugin, (flags & kRasterize) != 0);
+        world->Frame(*plugin, (flags & kRasterize) != 0);
         if ((flags & kEndSession) != 0) {
             plugin->EndSession();
-            Frame(*plugin, false);
+            world->Frame(*plugin, false);
         }
     }
     return 0;

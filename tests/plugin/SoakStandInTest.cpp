@@ -339,6 +339,29 @@ protected:
         }
     }
 
+    // What the device, the process and the heap hold.
+    struct Holdings {
+        int deviceObjects = 0;
+        int descriptors = 0;
+        std::size_t heap = 0;
+    };
+    Holdings Held() { return {standin::LiveResources(Device()), OpenDescriptors(), HeapInUse()}; }
+    void ExpectHeldAsBefore(const Holdings& before) {
+        EXPECT_EQ(standin::LiveResources(Device()), before.deviceObjects);
+        EXPECT_EQ(OpenDescriptors(), before.descriptors);
+        EXPECT_LT(HeapInUse(), before.heap + kHeapSlack) << "the heap grows";
+    }
+
+    // The replies counted from here on.
+    void StartCountingReplies() {
+        CountReplies();
+        environmentPaths = widgetStatuses = 0;
+    }
+    void ExpectBurstsApplied(int cycles) const {
+        EXPECT_GT(environmentPaths, 0) << "no command of the bursts was applied";
+        EXPECT_GE(widgetStatuses, cycles) << "not every cycle configured the widgets again";
+    }
+
     // Once every earlier reply is gone: the one listener answers the environment path
     // request exactly once.
     void ExpectOneListenerAnswers() {
@@ -402,33 +425,27 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
         reload(cycle);
     }
     Settle();
-    const int liveBefore = standin::LiveResources(Device());
-    const int descriptorsBefore = OpenDescriptors();
-    const std::size_t heapBefore = HeapInUse();
-    ASSERT_GT(liveBefore, 0) << "the sample layout loads fonts and pictures";
-    ASSERT_GT(descriptorsBefore, 0);
+    const Holdings before = Held();
+    ASSERT_GT(before.deviceObjects, 0) << "the sample layout loads fonts and pictures";
+    ASSERT_GT(before.descriptors, 0);
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
-    CountReplies();
-    environmentPaths = widgetStatuses = 0;
+    StartCountingReplies();
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reload(cycle);
         CountReplies();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
-        ASSERT_LE(standin::LiveResources(Device()), liveBefore)
+        ASSERT_LE(standin::LiveResources(Device()), before.deviceObjects)
             << "cycle " << cycle << ": the device's objects grow";
     }
     bursts.Stop();
-    EXPECT_GT(environmentPaths, 0) << "no command of the bursts was applied";
-    EXPECT_GE(widgetStatuses, cycles) << "not every cycle configured the widgets again";
+    ExpectBurstsApplied(cycles);
     // The reload starts a new listener, so nothing of the bursts is still on its way.
     Frame({kControl, kReloadKey});
     Settle();
 
-    EXPECT_EQ(standin::LiveResources(Device()), liveBefore);
-    EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
-    EXPECT_LT(HeapInUse(), heapBefore + kHeapSlack) << "the heap grows";
+    ExpectHeldAsBefore(before);
     ExpectOneListenerAnswers();
 }
 
@@ -468,16 +485,13 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
         plugin->PostReset(screen);
     }
     Settle();
-    const int liveBefore = standin::LiveResources(Device());
-    const int descriptorsBefore = OpenDescriptors();
-    const std::size_t heapBefore = HeapInUse();
-    ASSERT_GT(liveBefore, 0) << "the sample layout loads fonts and pictures";
-    ASSERT_GT(descriptorsBefore, 0);
+    const Holdings before = Held();
+    ASSERT_GT(before.deviceObjects, 0) << "the sample layout loads fonts and pictures";
+    ASSERT_GT(before.descriptors, 0);
 
     CommandBursts bursts(listenPort, radarPicture);
     ASSERT_TRUE(bursts.Ready());
-    CountReplies();
-    environmentPaths = widgetStatuses = 0;
+    StartCountingReplies();
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reset(cycle);
         if (HasFatalFailure()) {
@@ -487,8 +501,7 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
     }
     bursts.Stop();
-    EXPECT_GT(environmentPaths, 0) << "no command of the bursts was applied";
-    EXPECT_GE(widgetStatuses, cycles) << "not every cycle configured the widgets again";
+    ExpectBurstsApplied(cycles);
     // Back at the first size; the reset loads the settings and starts a new listener.
     plugin->UninitScreen(Screen());
     sizeIndex = 0;
@@ -503,8 +516,6 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
     for (std::size_t i = 1; i < devices.size(); ++i) {
         EXPECT_EQ(standin::LiveResources(devices[i]), 0) << "screen size " << i;
     }
-    EXPECT_EQ(standin::LiveResources(Device()), liveBefore);
-    EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
-    EXPECT_LT(HeapInUse(), heapBefore + kHeapSlack) << "the heap grows";
+    ExpectHeldAsBefore(before);
     ExpectOneListenerAnswers();
 }
