@@ -140,8 +140,7 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
 // first is looked up again by GetDriverInfo.
 void ExampleInternalsPlugin::FindRecords(const ScoringInfoV01& info, int32_t cars) {
     for (int32_t i = 0; i < cars; ++i) {
-        const auto found = driverInfoTable.find(info.mVehicle[i].mID);
-        DriverInfo* const record = found != driverInfoTable.end() ? &found->second : nullptr;
+        DriverInfo* const record = driverInfoTable.Find(info.mVehicle[i].mID);
         passRecords[static_cast<std::size_t>(i)] = record;
         if (record != nullptr) {
             __builtin_prefetch(record->accountName);
