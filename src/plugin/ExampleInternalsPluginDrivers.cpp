@@ -33,6 +33,11 @@ struct HostTexts {
 template <std::size_t N, std::size_t M>
 bool SameHostName(const char (&name)[N], const char (&hostField)[M]) {
     static_assert(N > M, "the record's field holds the host's whole text");
+    // The usual case at once: the same bytes over the host's whole field (what the host
+    // leaves after its terminator matching the record's zeros).
+    if (std::memcmp(name, hostField, M) == 0) {
+        return name[M] == '\0' || std::memchr(hostField, '\0', M) != nullptr;
+    }
     std::size_t length = 0;
     while (length < M && hostField[length] != '\0') {
         if (name[length] != hostField[length]) {

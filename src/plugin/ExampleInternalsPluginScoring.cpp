@@ -26,6 +26,9 @@ constexpr int32_t kFirstRaceSession = 10;
 constexpr double kSpinSidewaysSpeed = 8.0;
 constexpr double kOffTrackMargin = 2.0;
 constexpr uint8_t kUnsetLeaderPlace = 255;
+// How many cars ahead of its turn the first pass asks for a host record: far enough for
+// the lines to arrive before they are read.
+constexpr int32_t kPrefetchAhead = 8;
 
 // At most one car per entry of byPlace, whatever the host claims.
 int32_t CarsToProcess(const ScoringInfoV01& info) {
@@ -94,8 +97,8 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
         mappingSectionsShared = true;
         FindRecords(info, cars);
         for (int32_t i = 0; i < cars; ++i) {
-            if (i + 1 < cars) {
-                PrefetchVehicle(info.mVehicle[i + 1]);
+            if (i + kPrefetchAhead < cars) {
+                PrefetchVehicle(info.mVehicle[i + kPrefetchAhead]);
             }
             ScoringFirstPass(info, info.mVehicle[i], static_cast<std::size_t>(i));
         }
@@ -144,9 +147,12 @@ void ExampleInternalsPlugin::UpdateScoring(const ScoringInfoV01& info) {
 // first is looked up again by GetDriverInfo.
 void ExampleInternalsPlugin::FindRecords(const ScoringInfoV01& info, int32_t cars) {
     for (int32_t i = 0; i < cars; ++i) {
-        const auto found = driverInfoTable.find(info.mVehicle[i].mID);
-        DriverInfo* const record = found != driverInfoTable.end() ? &found->second : nullptr;
+        DriverInfo* const record = driverInfoTable.Find(info.mVehicle[i].mID);
         passRecords[static_cast<std::size_t>(i)] = record;
+        // The first pass asks for the others' as it goes.
+        if (i < kPrefetchAhead) {
+            PrefetchVehicle(info.mVehicle[i]);
+        }
         if (record != nullptr) {
             __builtin_prefetch(record->accountName);
         }

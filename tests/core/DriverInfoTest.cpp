@@ -297,6 +297,29 @@ TEST(DriverTablesTest, RecordKeepsItsAddressWhileTheTableGrows) {
     EXPECT_EQ(&table.at(7), address);
 }
 
+// Find answers as the map does for every slot id, those the array holds and those past
+// it: a record erased or cleared is never handed out again.
+TEST(DriverTablesTest, FindFollowsInsertsErasesAndClears) {
+    DriverInfoTable table;
+    const int32_t slots[] = {
+        -1, 0, 7, DriverInfoTable::kDirectSlots - 1, DriverInfoTable::kDirectSlots, 100000};
+    for (const int32_t slot : slots) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(table.Find(slot), nullptr);
+        DriverInfo& record = table[slot];
+        EXPECT_EQ(table.Find(slot), &record);
+        EXPECT_EQ(&table[slot], &record) << "a second insert keeps the record";
+    }
+    EXPECT_EQ(table.erase(7), 1u);
+    EXPECT_EQ(table.Find(7), nullptr);
+    EXPECT_EQ(table.erase(7), 0u);
+    EXPECT_NE(table.Find(0), nullptr);
+    table.clear();
+    for (const int32_t slot : slots) {
+        EXPECT_EQ(table.Find(slot), nullptr) << slot;
+    }
+}
+
 TEST(DriverTablesTest, FindCategoryOfMissingKeyIsNullAndDoesNotInsert) {
     CategoryTimingTable table;
     EXPECT_EQ(FindCategory(table, "C_GT3"), nullptr);

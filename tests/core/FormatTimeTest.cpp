@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -88,12 +89,31 @@ TEST_P(FormatTimeTable, WritesText) {
     EXPECT_EQ(FormatTime(c.seconds, c.pattern.forceHours, c.pattern.padLeading,
                          c.pattern.showFraction, true),
               c.text);
+    // The field form writes the same text, its length returned.
+    char field[24];
+    const std::size_t length = FormatTime(field, sizeof field, c.seconds, c.pattern.forceHours,
+                                          c.pattern.padLeading, c.pattern.showFraction, true);
+    EXPECT_STREQ(field, c.text);
+    EXPECT_EQ(length, std::strlen(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(FormatTime, FormatTimeTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TimeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A field too small for the text keeps its start, terminated, and nothing past its end.
+TEST(FormatTimeField, CutsToTheField) {
+    char field[8];
+    std::memset(field, 'X', sizeof field);
+    EXPECT_EQ(FormatTime(field, 5, 2777.25, false, false, true, true), 4u);
+    EXPECT_STREQ(field, "46:1");
+    EXPECT_EQ(field[5], 'X');
+    EXPECT_EQ(FormatTime(field, 1, 1.5, false, false, true, true), 0u);
+    EXPECT_STREQ(field, "");
+    EXPECT_EQ(FormatTime(field, 0, 1.5, false, false, true, true), 0u);
+    EXPECT_STREQ(field, "");
+}
 
 } // namespace
 } // namespace orvane

@@ -717,3 +717,45 @@ TEST(ScoringBadInput, SlotReusedByANewDriverStartsAFreshRecord) {
     EXPECT_EQ(plugin.overallTiming->bestLapSlotId, 3) << "the group keeps the best of the slot";
     EXPECT_EQ(plugin.overallTiming->bestLap, 90.0);
 }
+
+// The driver in a slot is told by the name the host gives, read to its terminator or its
+// field's width: what the host leaves after the terminator never makes a new driver, and a
+// name that differs anywhere before it always does.
+TEST(ScoringBadInput, NewDriverIsToldByTheNameAlone) {
+    const std::string longName(32, 'N');
+    struct Row {
+        const char* name;
+        std::string first;
+        std::string second;
+        const char* afterTerminator; // bytes the host leaves after the second name
+        bool newDriver;
+    };
+    const Row rows[] = {
+        {"same name", "Anna", "Anna", "", false},
+        {"bytes left after the terminator", "Anna", "Anna", "XYZ", false},
+        {"32 characters without terminator", longName, longName, "", false},
+        {"the last of 32 characters differs", longName, std::string(31, 'N') + "M", "", true},
+        {"a longer name", "Anna", "Annabel", "", true},
+        {"a shorter name", "Annabel", "Anna", "", true},
+        {"a shorter name over the old one's bytes", "Annabel", "Anna", "bel", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExampleInternalsPlugin plugin;
+        plugin.reinitOnDriverNameChange = true;
+        ScoringScript script;
+        script.Car(3, row.first).Place(1);
+        plugin.UpdateScoring(script.Info());
+        // A mark that only a rebuilt record loses.
+        plugin.driverInfoTable.at(3).pitStopOffset = 5;
+
+        VehicleScoringInfoV01& vehicle = script.Car(3, row.second).Record();
+        const std::size_t length = row.second.size();
+        for (std::size_t at = 0; row.afterTerminator[at] != '\0'; ++at) {
+            ASSERT_LT(length + 1 + at, sizeof vehicle.mDriverName);
+            vehicle.mDriverName[length + 1 + at] = row.afterTerminator[at];
+        }
+        plugin.UpdateScoring(script.Info());
+        EXPECT_EQ(plugin.driverInfoTable.at(3).pitStopOffset == 0, row.newDriver);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "core/model/BoundedText.h"
 #include "core/model/DriverInfo.h"
+#include "core/model/DriverInfoTable.h"
 #include "core/model/TimingInfo.h"
 
 #include <array>
@@ -12,10 +13,6 @@
 #include <unordered_map>
 
 namespace orvane {
-
-// Keyed by the host's slot id. Node-based, so a record keeps its address while it is
-// in the table: the focused driver and records handed to widgets point into it.
-using DriverInfoTable = std::unordered_map<int32_t, DriverInfo>;
 
 // Keyed by CategoryKey of a car's category group.
 using CategoryTimingTable = std::unordered_map<std::string, TimingInfo>;

@@ -1,9 +1,7 @@
 #include "widgets/standings/DriverTiming.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 #include "core/model/BoundedText.h"
 #include "core/model/DriverInfo.h"
@@ -23,7 +21,7 @@ constexpr int32_t kOriginTop = 550;
 constexpr std::size_t kAccountNameBytes = 32;
 
 template <std::size_t N> void ShowTime(char (&field)[N], double seconds) {
-    CopyText(field, FormatTime(seconds, false, false, true, true).c_str());
+    FormatTime(field, N, seconds, false, false, true, true);
 }
 
 template <std::size_t N> void ShowNoTime(char (&field)[N]) {
@@ -270,10 +268,9 @@ void DriverTiming::ShowGap(double difference) {
     gapBetter.active = false;
     gapWorst.active = false;
     if (difference > 0.0) {
-        char text[kValueTextSize + 1];
-        std::snprintf(text, sizeof text, "+%s",
-                      FormatTime(difference, false, false, true, true).c_str());
-        CopyText(gap.valueText, text);
+        gap.valueText[0] = '+';
+        FormatTime(gap.valueText + 1, sizeof gap.valueText - 1, difference, false, false, true,
+                   true);
         gapWorst.active = true;
         return;
     }

@@ -143,12 +143,12 @@ void WidgetCompare3Driver::LapText(char (&text)[kLapTextSize], int32_t row, doub
     if (!(time > 0.0)) {
         CopyText(text, kNoTime);
     } else if (row == focusedRow || !(focusedTime > 0.0)) {
-        CopyText(text, FormatTime(time, false, false, true, true).c_str());
+        FormatTime(text, sizeof text, time, false, false, true, true);
     } else if (time > focusedTime) {
-        std::snprintf(text, sizeof text, "+%s",
-                      FormatTime(time - focusedTime, false, false, true, true).c_str());
+        text[0] = '+';
+        FormatTime(text + 1, sizeof text - 1, time - focusedTime, false, false, true, true);
     } else {
-        CopyText(text, FormatTime(time - focusedTime, false, false, true, true).c_str());
+        FormatTime(text, sizeof text, time - focusedTime, false, false, true, true);
     }
 }
 

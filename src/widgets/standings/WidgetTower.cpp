@@ -83,8 +83,7 @@ void WidgetTower::FormatData(const StandingsRow& row) {
         if (driver.lastLap <= 0.0) {
             std::snprintf(rowText, sizeof rowText, "%s", kNoTime);
         } else {
-            std::snprintf(rowText, sizeof rowText, "%s",
-                          FormatTime(driver.lastLap, false, false, true, true).c_str());
+            FormatTime(rowText, sizeof rowText, driver.lastLap, false, false, true, true);
         }
         break;
     default:
