@@ -352,8 +352,15 @@ protected:
         EXPECT_LT(HeapInUse(), before.heap + kHeapSlack) << "the heap grows";
     }
 
-    // The replies counted from here on.
-    void StartCountingReplies() {
+    // After the warm-up: what every cycle must come back to, then the bursts start and
+    // the replies are counted from here on.
+    void BeginBursts(Holdings& before) {
+        Settle();
+        before = Held();
+        ASSERT_GT(before.deviceObjects, 0) << "the sample layout loads fonts and pictures";
+        ASSERT_GT(before.descriptors, 0);
+        bursts = std::make_unique<CommandBursts>(listenPort, radarPicture);
+        ASSERT_TRUE(bursts->Ready());
         CountReplies();
         environmentPaths = widgetStatuses = 0;
     }
@@ -401,6 +408,8 @@ protected:
     std::size_t sizeIndex = 0;
     std::unique_ptr<RaceGenerator> race;
     std::unique_ptr<ExampleInternalsPlugin> plugin;
+    // Declared last, so that its thread stops before the rest goes.
+    std::unique_ptr<CommandBursts> bursts;
 };
 
 } // namespace
@@ -424,14 +433,9 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
     for (int cycle = 0; cycle < kWarmUpCycles; ++cycle) {
         reload(cycle);
     }
-    Settle();
-    const Holdings before = Held();
-    ASSERT_GT(before.deviceObjects, 0) << "the sample layout loads fonts and pictures";
-    ASSERT_GT(before.descriptors, 0);
-
-    CommandBursts bursts(listenPort, radarPicture);
-    ASSERT_TRUE(bursts.Ready());
-    StartCountingReplies();
+    Holdings before;
+    BeginBursts(before);
+    ASSERT_FALSE(HasFatalFailure());
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reload(cycle);
         CountReplies();
@@ -439,7 +443,7 @@ TEST_F(SoakStandIn, ThousandReloadsLeaveNothingBehind) {
         ASSERT_LE(standin::LiveResources(Device()), before.deviceObjects)
             << "cycle " << cycle << ": the device's objects grow";
     }
-    bursts.Stop();
+    bursts->Stop();
     ExpectBurstsApplied(cycles);
     // The reload starts a new listener, so nothing of the bursts is still on its way.
     Frame({kControl, kReloadKey});
@@ -484,14 +488,9 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
         plugin->PreReset(screen);
         plugin->PostReset(screen);
     }
-    Settle();
-    const Holdings before = Held();
-    ASSERT_GT(before.deviceObjects, 0) << "the sample layout loads fonts and pictures";
-    ASSERT_GT(before.descriptors, 0);
-
-    CommandBursts bursts(listenPort, radarPicture);
-    ASSERT_TRUE(bursts.Ready());
-    StartCountingReplies();
+    Holdings before;
+    BeginBursts(before);
+    ASSERT_FALSE(HasFatalFailure());
     for (int cycle = 0; cycle < cycles; ++cycle) {
         reset(cycle);
         if (HasFatalFailure()) {
@@ -500,7 +499,7 @@ TEST_F(SoakStandIn, ThousandDeviceResetsLeaveNothingBehind) {
         CountReplies();
         ASSERT_TRUE(plugin->WidgetsExist()) << "cycle " << cycle;
     }
-    bursts.Stop();
+    bursts->Stop();
     ExpectBurstsApplied(cycles);
     // Back at the first size; the reset loads the settings and starts a new listener.
     plugin->UninitScreen(Screen());
