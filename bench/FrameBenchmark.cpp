@@ -156,7 +156,10 @@ void WidgetFrame(benchmark::State& state) {
     const long long fileCallsBefore = bench::FileCalls() + 1;
     for (auto _ : state) {
         state.PauseTiming();
-        standin::ClearFrame(device, kBackdrop);
+        // Nothing is drawn into the picture (rasterising is off): filling its 8 MB each
+        // time would empty the caches before every timed frame, which a host's device,
+        // clearing on the graphics card, does not.
+        standin::ClearDrawLog(device);
         plugin->pluginClock += kFrameSeconds;
         state.ResumeTiming();
         DrawFrame(*plugin, screen);

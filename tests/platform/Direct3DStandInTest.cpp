@@ -1119,6 +1119,15 @@ TEST_F(Direct3DStandInTest, DrawLogRecordsEveryTextAndSpriteOfTheFrame) {
     EXPECT_EQ(log[0].text, "");
     EXPECT_EQ(log[0].fontFace, "");
     EXPECT_EQ(log[0].source, "<memory>");
+
+    // Emptying the log alone keeps the picture as drawn.
+    std::vector<uint8_t> drawn(standin::FramePixels(device),
+                               standin::FramePixels(device) + kFrameWidth * kFrameHeight * 4);
+    standin::ClearDrawLog(device);
+    EXPECT_TRUE(standin::DrawLog(device).empty());
+    EXPECT_EQ(standin::SpriteBatches(device), 0);
+    EXPECT_EQ(standin::FontDraws(device), 0);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), standin::FramePixels(device)));
 }
 
 TEST_F(Direct3DStandInTest, WithoutRasterizingOnlyTheLogIsKept) {

@@ -481,6 +481,10 @@ void Device::Clear(D3DCOLOR color) {
         std::memcpy(pixels.data() + filled, pixels.data(), count);
         filled += count;
     }
+    ClearLog();
+}
+
+void Device::ClearLog() {
     // Backwards, so the next frame's n-th record gets this frame's n-th strings back.
     for (auto record = log.rbegin(); record != log.rend(); ++record) {
         spareRecords.push_back(std::move(*record));
@@ -698,6 +702,12 @@ IDirect3DDevice9* CreateDevice(int width, int height) {
 void ClearFrame(IDirect3DDevice9* device, D3DCOLOR color) {
     if (device != nullptr) {
         AsDevice(device)->Clear(color);
+    }
+}
+
+void ClearDrawLog(IDirect3DDevice9* device) {
+    if (device != nullptr) {
+        AsDevice(device)->ClearLog();
     }
 }
 

@@ -38,6 +38,9 @@ IDirect3DDevice9* CreateDevice(int width, int height);
 // Fills the framebuffer with one colour (ARGB) and empties the frame's draw log and its
 // counts.
 void ClearFrame(IDirect3DDevice9* device, D3DCOLOR color);
+// Empties the frame's draw log and its counts only: between frames that are only logged,
+// without sweeping the whole picture through the caches as a fill does.
+void ClearDrawLog(IDirect3DDevice9* device);
 
 // With rasterising off, calls are only logged (for measuring the plugin's own cost).
 void SetRasterizing(IDirect3DDevice9* device, bool rasterize);

@@ -27,6 +27,8 @@ public:
     void SetRasterizing(bool rasterize) { rasterizing = rasterize; }
 
     void Clear(D3DCOLOR color);
+    // Empties the frame's log and counts, the pixels left as they are.
+    void ClearLog();
     // A fresh record at the end of the frame's log. Records are made ahead in batches,
     // their strings with room for a usual face, text and picture path, and those of
     // earlier frames are handed out again: a frame of up to kPooledRecords draws logs
