@@ -70,30 +70,19 @@ bool ConsoleSender::Post(const uint8_t* bytes, std::size_t size) {
     if (bytes == nullptr || size == 0) {
         return false;
     }
-    bool queued = false;
-    bool wakeSender = false;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!accepting) {
-            return false;
-        }
-        if (size <= kBufferSize && kSizeField + size <= kBufferSize - front.used) {
-            const uint32_t size32 = static_cast<uint32_t>(size);
-            std::memcpy(front.bytes.get() + front.used, &size32, kSizeField);
-            std::memcpy(front.bytes.get() + front.used + kSizeField, bytes, size);
-            front.used += kSizeField + size;
-            queued = true;
-            wakeSender = senderWaiting;
-        }
-    }
-    if (!queued) {
-        // Written outside the lock, so that the sender's swap never waits for the file.
-        log->Line(LogMode::Append, "Console datagram dropped: send buffer full");
+    // A batch of one: the same record, the same drop and its log line.
+    Batch batch(*this);
+    std::size_t capacity = 0;
+    uint8_t* at = batch.Space(capacity);
+    if (at == nullptr) {
         return false;
     }
-    if (wakeSender) {
-        wake.notify_one();
+    if (size > capacity) {
+        batch.Commit(0);
+        return false;
     }
+    std::memcpy(at, bytes, size);
+    batch.Commit(size);
     return true;
 }
 

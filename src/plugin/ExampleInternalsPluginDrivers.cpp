@@ -59,11 +59,7 @@ void ReadInto(char (&field)[N], const ProfileSection& section, const char* key,
 
 DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& vehicle,
                                                   DriverInfo* known) {
-    DriverInfo* found = known;
-    if (found == nullptr) {
-        const auto entry = driverInfoTable.find(vehicle.mID);
-        found = entry != driverInfoTable.end() ? &entry->second : nullptr;
-    }
+    DriverInfo* const found = known != nullptr ? known : driverInfoTable.Find(vehicle.mID);
     // The name is compared to its terminator: what the host leaves after it is not a
     // new driver.
     if (found != nullptr && SameHostName(found->accountName, vehicle.mDriverName)) {

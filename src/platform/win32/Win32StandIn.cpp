@@ -10,7 +10,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +19,7 @@
 #include <string_view>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,40 +39,35 @@ constexpr std::size_t kMaxProfileFileBytes = 16u * 1024u * 1024u;
 // beyond kMaxProfileFileBytes. Opened without waiting, so a FIFO with no writer cannot
 // hold the caller.
 std::optional<std::string> ReadWholeFile(const char* fileName) {
-    const int file =
-        ::open(platform::NativePath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
+    std::FILE* stream = platform::OpenRegularFile(fileName);
+    if (stream == nullptr) {
         return std::nullopt;
     }
     struct stat status = {};
     std::optional<std::string> contents;
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+    if (::fstat(::fileno(stream), &status) == 0 && status.st_size >= 0 &&
         static_cast<uint64_t>(status.st_size) <= kMaxProfileFileBytes) {
         contents.emplace();
         // Sized once: a file read for each profile call is the stand-in's main cost.
         contents->reserve(static_cast<std::size_t>(status.st_size));
         char chunk[16384];
         for (;;) {
-            const ssize_t count = ::read(file, chunk, sizeof chunk);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                contents.reset();
-                break;
-            }
-            if (count == 0) {
-                break;
-            }
+            const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream);
             // The file may grow while it is read: the bound holds all the same.
-            if (contents->size() + static_cast<std::size_t>(count) > kMaxProfileFileBytes) {
+            if (contents->size() + count > kMaxProfileFileBytes) {
                 contents.reset();
                 break;
             }
-            contents->append(chunk, static_cast<std::size_t>(count));
+            contents->append(chunk, count);
+            if (count < sizeof chunk) {
+                if (std::ferror(stream)) {
+                    contents.reset();
+                }
+                break;
+            }
         }
     }
-    ::close(file);
+    std::fclose(stream);
     return contents;
 }
 
