@@ -1,11 +1,13 @@
 // The scoring update of the plugin as a user runs it (bench/ConfiguredPlugin.h: the sample
 // layout, every widget configured, the console link open on loopback) for fields of 1 to
 // 255 cars in steady state (every car's record built), against a baseline measured in the
-// same run: a plain copy of the host's vehicle records. The goal is no allocation and no
-// file read per update, and a cost within a few copies of the records.
+// same run: a plain copy of the host's vehicle records, timed beside each update in the
+// same loop. The goal is no allocation and no file read per update, and a cost within a
+// few copies of the records.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,24 +88,74 @@ private:
     bool countsBursts = false;
 };
 
-// The baseline: the host's vehicle records of one update copied into another array.
-void VehicleCopy(benchmark::State& state) {
-    const std::size_t cars = static_cast<std::size_t>(state.range(0));
-    // The records the updates below read, in the same turn: the host hands a new array at
-    // every update, so copying one array again and again from the cache would be no
-    // measure of the work of reading them.
-    const RaceSnapshots race(static_cast<int>(cars), kSnapshots);
-    std::vector<VehicleScoringInfoV01> to(cars);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        std::memcpy(to.data(), race.infos[next].mVehicle, cars * sizeof(VehicleScoringInfoV01));
+// The baseline: the host's vehicle records of one moment of the race copied into another
+// array. The records are those the updates read, in the same turn: the host hands a new
+// array at every update, so copying one array again and again from the cache would be no
+// measure of the work of reading them.
+class VehicleRecordCopy {
+public:
+    explicit VehicleRecordCopy(const RaceSnapshots& race)
+        : race(race), to(static_cast<std::size_t>(race.infos[0].mNumVehicles)) {}
+
+    void Copy(std::size_t snapshot) {
+        std::memcpy(to.data(), race.infos[snapshot].mVehicle,
+                    to.size() * sizeof(VehicleScoringInfoV01));
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
+    }
+
+private:
+    const RaceSnapshots& race;
+    std::vector<VehicleScoringInfoV01> to;
+};
+
+void VehicleCopy(benchmark::State& state) {
+    const std::size_t cars = static_cast<std::size_t>(state.range(0));
+    const RaceSnapshots race(static_cast<int>(cars), kSnapshots);
+    VehicleRecordCopy copy(race);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        copy.Copy(next);
         next = (next + 1) % race.infos.size();
     }
     state.counters["cars"] = static_cast<double>(cars);
     state.counters["bytes"] = static_cast<double>(cars * sizeof(VehicleScoringInfoV01));
 }
+
+// Times each update and, right after it, the baseline's copy of the records of the moment
+// half the loop away (read as long before as the update's own), so that the two see the
+// same load of a shared machine: the update's time is the benchmark's (manual time), the
+// copy's the counter "copy ns".
+class TimedBesideCopy {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit TimedBesideCopy(const RaceSnapshots& race) : race(race), copy(race) {}
+
+    template <typename Update>
+    void Time(benchmark::State& state, std::size_t snapshot, Update&& update) {
+        const Clock::time_point start = Clock::now();
+        update();
+        const Clock::time_point updated = Clock::now();
+        copy.Copy((snapshot + race.infos.size() / 2) % race.infos.size());
+        const Clock::time_point copied = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(updated - start).count());
+        copyTime += copied - updated;
+    }
+
+    void Report(benchmark::State& state) const {
+        if (state.iterations() > 0) {
+            state.counters["copy ns"] =
+                std::chrono::duration<double, std::nano>(copyTime).count() /
+                static_cast<double>(state.iterations());
+        }
+    }
+
+private:
+    const RaceSnapshots& race;
+    VehicleRecordCopy copy;
+    Clock::duration copyTime{};
+};
 
 BENCHMARK(VehicleCopy)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
 
@@ -141,15 +193,20 @@ bool ConfiguredUpdates(benchmark::State& state, bool rankingEveryUpdate, long lo
     orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
     const double step = rankingEveryUpdate ? plugin.rankingSendPeriod + kClockStep : kClockStep;
     std::size_t next = 0;
+    TimedBesideCopy timed(race);
     SteadyState steady(plugin);
     for (auto _ : state) {
-        plugin.pluginClock += step;
-        plugin.UpdateScoring(race.infos[next]);
+        timed.Time(state, next, [&] {
+            plugin.pluginClock += step;
+            plugin.UpdateScoring(race.infos[next]);
+        });
         steady.Updated();
         next = (next + 1) % race.infos.size();
     }
     bursts = steady.Bursts();
-    return steady.Report(state, cars);
+    const bool steadyState = steady.Report(state, cars);
+    timed.Report(state); // after the allocations are counted: a counter allocates
+    return steadyState;
 }
 
 // Updates at the host's rate, so the loop averages the updates of a race second: one
@@ -164,7 +221,7 @@ void ScoringUpdate(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ScoringUpdate)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
+BENCHMARK(ScoringUpdate)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255)->UseManualTime();
 
 // The worst update: every one sends the ranking burst.
 void ScoringUpdateWithRanking(benchmark::State& state) {
@@ -174,7 +231,13 @@ void ScoringUpdateWithRanking(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ScoringUpdateWithRanking)->Arg(1)->Arg(20)->Arg(60)->Arg(104)->Arg(255);
+BENCHMARK(ScoringUpdateWithRanking)
+    ->Arg(1)
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(104)
+    ->Arg(255)
+    ->UseManualTime();
 
 // The bare update, for comparison: no layout, no widgets, no console link.
 void ScoringUpdateBare(benchmark::State& state) {
@@ -186,16 +249,20 @@ void ScoringUpdateBare(benchmark::State& state) {
         plugin->UpdateScoring(info);
     }
     std::size_t next = 0;
+    TimedBesideCopy timed(race);
     SteadyState steady(*plugin);
     for (auto _ : state) {
-        plugin->pluginClock += kClockStep;
-        plugin->UpdateScoring(race.infos[next]);
+        timed.Time(state, next, [&] {
+            plugin->pluginClock += kClockStep;
+            plugin->UpdateScoring(race.infos[next]);
+        });
         next = (next + 1) % race.infos.size();
     }
     steady.Report(state, cars);
+    timed.Report(state);
 }
 
-BENCHMARK(ScoringUpdateBare)->Arg(104);
+BENCHMARK(ScoringUpdateBare)->Arg(104)->UseManualTime();
 
 // The CuttingLineGap board open with only it built: every crossing runs the lap hook (a
 // board at every lap, the category walk when a category is selected).
