@@ -152,10 +152,12 @@ inline ScreenBounds TransformedBounds(int sourceWidth, int sourceHeight, const D
         for (float y : ys) {
             const float screenX = x * m.m[0][0] + y * m.m[1][0] + origin.z * m.m[2][0] + m.m[3][0];
             const float screenY = x * m.m[0][1] + y * m.m[1][1] + origin.z * m.m[2][1] + m.m[3][1];
-            bounds.left = std::fmin(bounds.left, screenX);
-            bounds.top = std::fmin(bounds.top, screenY);
-            bounds.right = std::fmax(bounds.right, screenX);
-            bounds.bottom = std::fmax(bounds.bottom, screenY);
+            // As fmin and fmax, a corner that is not a number leaves the bounds as they
+            // are; compared inline, as a call per corner was a tenth of a logged draw.
+            bounds.left = screenX < bounds.left ? screenX : bounds.left;
+            bounds.top = screenY < bounds.top ? screenY : bounds.top;
+            bounds.right = screenX > bounds.right ? screenX : bounds.right;
+            bounds.bottom = screenY > bounds.bottom ? screenY : bounds.bottom;
         }
     }
     return bounds;
