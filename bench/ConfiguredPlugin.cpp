@@ -13,8 +13,6 @@ namespace {
 
 constexpr uint8_t kOnTrack = 3;
 constexpr int kReceiveWaitMilliseconds = 20;
-// The largest UDP payload: a receive never needs more room.
-constexpr std::size_t kLargestDatagram = 65536;
 
 } // namespace
 
@@ -119,9 +117,9 @@ bool ConfiguredPlugin::WaitForDatagram(uint64_t after, int timeoutMilliseconds) 
 }
 
 void ConfiguredPlugin::Receive() {
-    // Sized before the first receive, so the loop allocates nothing.
+    // Sized as a receive sizes it, before the first, so the loop allocates nothing.
     std::vector<uint8_t> datagram;
-    datagram.reserve(kLargestDatagram);
+    datagram.reserve(ConsolePeer::kLargestDatagram);
     while (!stopReceiving.load(std::memory_order_relaxed)) {
         if (console.Receive(datagram, kReceiveWaitMilliseconds)) {
             received.fetch_add(1, std::memory_order_relaxed);

@@ -23,7 +23,6 @@ void* (*volatile reallocCall)(void*, std::size_t) = std::realloc;
 char* (*volatile strdupCall)(const char*) = strdup;
 
 void CounterCheck(benchmark::State& state) {
-    int missed = 0;
     for (auto _ : state) {
         struct Kind {
             const char* name;
@@ -42,7 +41,6 @@ void CounterCheck(benchmark::State& state) {
             if (bench::Allocations() - before != 1) {
                 state.SkipWithError(
                     (std::string("the allocation counter missed ") + kind.name).c_str());
-                ++missed;
             }
         }
         const long long before = bench::FileCalls();
@@ -55,10 +53,6 @@ void CounterCheck(benchmark::State& state) {
         // The reading of the count is a read call of its own.
         if (before >= 0 && read1 && bench::FileCalls() - before != 2) {
             state.SkipWithError("the file call counter missed a read");
-            ++missed;
-        }
-        if (missed > 0) {
-            break;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RaceGenerator.h"
+#include "RaceSnapshots.h"
 #include "TempFolder.h"
 #include "core/model/BoundedText.h"
 #include "core/model/DriverIdentity.h"
@@ -82,7 +83,7 @@ void FirstUpdate(benchmark::State& state) {
     RaceGenerator::Options options;
     options.cars = RaceGenerator::kMaxCars;
     RaceGenerator race(options);
-    race.Advance(0.2);
+    race.Advance(bench::RaceSnapshots::kScoringPeriod);
     std::vector<VehicleScoringInfoV01> field = Field(race.Scoring(), cars);
     ScoringInfoV01 scoring = race.Scoring();
     scoring.mNumVehicles = cars;

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "CommandDatagram.h"
 #include "ConfiguredPlugin.h"
-#include "FileCallCounter.h"
 #include "RaceGenerator.h"
+#include "RaceSnapshots.h"
+#include "SteadyCosts.h"
 #include "TempFolder.h"
 #include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int kCars = 104;
 constexpr int kTowerRows = 25;
-constexpr double kScoringPeriod = 0.2;
+constexpr double kScoringPeriod = bench::RaceSnapshots::kScoringPeriod;
 // A minute of racing: the field is strung out and every car has its record and times.
 constexpr int kScoringUpdates = 300;
 // At most this many more (ten minutes), until the leader has completed the lap that opens
@@ -48,11 +49,6 @@ constexpr int kScoringUpdates = 300;
 constexpr int kBoardUpdates = 3000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr D3DCOLOR kBackdrop = bench::ConfiguredPlugin::kBackdrop;
-
-void DrawFrame(orvane::ExampleInternalsPlugin& plugin, const ScreenInfoV01& screen) {
-    plugin.RenderScreenBeforeOverlays(screen);
-    plugin.RenderScreenAfterOverlays(screen);
-}
 
 void WidgetFrame(benchmark::State& state) {
     bench::ConfiguredPlugin configured;
@@ -71,7 +67,6 @@ void WidgetFrame(benchmark::State& state) {
         return;
     }
     IDirect3DDevice9* device = configured.Device();
-    const ScreenInfoV01& screen = configured.Screen();
     orvane::ExampleInternalsPlugin* plugin = &configured.Plugin();
     // The followed car's last reading stays up for the whole run: the widgets are
     // configured before the race, so it is taken during it.
@@ -102,7 +97,7 @@ void WidgetFrame(benchmark::State& state) {
     }
     // A frame with the field in it. The stand-in's log grows to a frame's size over the
     // next two, the first drawn and the first cleared after drawing.
-    DrawFrame(*plugin, screen);
+    configured.DrawFrame();
     // The banner's strip across the whole screen from here, where the first frame started
     // it off the right edge: it draws only the items on screen.
     plugin->widgetScrollingBanner->scrollX = 0.0;
@@ -112,15 +107,12 @@ void WidgetFrame(benchmark::State& state) {
     plugin->widgetWinner->OnWinner(race.Scoring(), plugin->byPlace[0], plugin->categoryTimingTable);
     // The console's radar picture, decoded once at the next frame and drawn in every one.
     const std::string radarPicture = temp.Read("radar.png");
-    std::vector<uint8_t> radarCommand = {0xFF};
-    for (int i = 0; i < 4; ++i) {
-        radarCommand.push_back(static_cast<uint8_t>(radarPicture.size() >> (8 * i)));
-    }
-    radarCommand.insert(radarCommand.end(), radarPicture.begin(), radarPicture.end());
+    const std::vector<uint8_t> radarCommand =
+        command::RadarPicture(std::vector<uint8_t>(radarPicture.begin(), radarPicture.end()));
     plugin->ExecuteConsoleDatagram(radarCommand.data(), radarCommand.size());
     for (int frame = 0; frame < 2; ++frame) {
         standin::ClearFrame(device, kBackdrop);
-        DrawFrame(*plugin, screen);
+        configured.DrawFrame();
     }
     const std::size_t drawCalls = standin::DrawLog(device).size();
     const orvane::DriverInfo* followed = plugin->focusedDriver;
@@ -151,9 +143,7 @@ void WidgetFrame(benchmark::State& state) {
         return;
     }
 
-    const uint64_t allocationsBefore = bench::Allocations();
-    // Its own read is counted by the reading after the loop.
-    const long long fileCallsBefore = bench::FileCalls() + 1;
+    const bench::SteadyCosts costs("frame", "a frame");
     for (auto _ : state) {
         state.PauseTiming();
         // Nothing is drawn into the picture (rasterising is off): filling its 8 MB each
@@ -162,12 +152,9 @@ void WidgetFrame(benchmark::State& state) {
         standin::ClearDrawLog(device);
         plugin->pluginClock += kFrameSeconds;
         state.ResumeTiming();
-        DrawFrame(*plugin, screen);
+        configured.DrawFrame();
     }
-    const long long fileCallsAfter = bench::FileCalls();
-    const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations/frame"] = benchmark::Counter(allocations / frames);
+    costs.Report(state);
     state.counters["draw calls/frame"] = static_cast<double>(standin::DrawLog(device).size());
     state.counters["sprite batches/frame"] = standin::SpriteBatches(device);
     state.counters["font draws/frame"] = standin::FontDraws(device);
@@ -175,16 +162,6 @@ void WidgetFrame(benchmark::State& state) {
     state.counters["tower rows"] = kTowerRows;
     state.counters["banner items"] = banner.vehicleCount;
     state.counters["board rows"] = board.cutPlace;
-    if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
-        const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
-        state.counters["file calls/frame"] = benchmark::Counter(fileCalls / frames);
-        if (fileCalls > 0) {
-            state.SkipWithError("a frame read or wrote a file");
-        }
-    }
-    if (allocations > 0) {
-        state.SkipWithError("a frame allocated");
-    }
     // The banner draws only the items on screen: one coming in or going out at an edge
     // changes the count by its few draws.
     constexpr std::size_t kEdgeItemDraws = 16;

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "ConfiguredPlugin.h"
-#include "FileCallCounter.h"
 #include "RaceSnapshots.h"
+#include "SteadyCosts.h"
 #include "TempFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetOvertake.h"
@@ -39,8 +38,8 @@ constexpr int kDatagramWaitMilliseconds = 2000;
 class SteadyState {
 public:
     explicit SteadyState(const orvane::ExampleInternalsPlugin& plugin)
-        : plugin(plugin), allocationsBefore(bench::Allocations()),
-          fileCallsBefore(bench::FileCalls() + 1), lastRankingSend(plugin.lastRankingSend) {}
+        : plugin(plugin), lastRankingSend(plugin.lastRankingSend),
+          costs("update", "a steady-state scoring update") {}
 
     // After each update: counts the ranking burst it sent, if it did.
     void Updated() {
@@ -54,38 +53,24 @@ public:
     // Sets the counters; false (the benchmark skipped with the reason) when an update
     // allocated or touched a file.
     bool Report(benchmark::State& state, int cars) {
-        const long long fileCallsAfter = bench::FileCalls();
-        const double updates = static_cast<double>(state.iterations());
-        const double allocations = static_cast<double>(bench::Allocations() - allocationsBefore);
-        state.counters["allocations/update"] = benchmark::Counter(allocations / updates);
+        const bool clean = costs.Report(state);
         if (countsBursts) {
-            state.counters["ranking bursts/update"] = static_cast<double>(bursts) / updates;
+            state.counters["ranking bursts/update"] =
+                static_cast<double>(bursts) / static_cast<double>(state.iterations());
         }
         state.counters["cars"] = cars;
-        if (allocations > 0) {
-            state.SkipWithError("a steady-state scoring update allocated");
-            return false;
-        }
-        if (fileCallsBefore > 0 && fileCallsAfter >= 0) {
-            const double fileCalls = static_cast<double>(fileCallsAfter - fileCallsBefore);
-            state.counters["file calls/update"] = benchmark::Counter(fileCalls / updates);
-            if (fileCalls > 0) {
-                state.SkipWithError("a steady-state scoring update read or wrote a file");
-                return false;
-            }
-        }
-        return true;
+        return clean;
     }
 
     long long Bursts() const { return bursts; }
 
 private:
     const orvane::ExampleInternalsPlugin& plugin;
-    uint64_t allocationsBefore;
-    long long fileCallsBefore;
     double lastRankingSend;
     long long bursts = 0;
     bool countsBursts = false;
+    // Last, so that it starts counting once the rest is made.
+    bench::SteadyCosts costs;
 };
 
 // The baseline: the host's vehicle records of one moment of the race copied into another

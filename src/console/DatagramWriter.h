@@ -14,19 +14,9 @@ public:
         : buffer(bufferStart), capacity(bufferStart != nullptr ? bufferCapacity : 0) {}
 
     // Inline, so that an encoder's fields compile to plain stores.
-    void PutU8(uint8_t value) {
-        if (uint8_t* at = Reserve(1)) {
-            at[0] = value;
-        }
-    }
+    void PutU8(uint8_t value) { PutLittleEndian(value, 1); }
     void PutI8(int8_t value) { PutU8(static_cast<uint8_t>(value)); }
-    void PutI16(int16_t value) {
-        const uint16_t bits = static_cast<uint16_t>(value);
-        if (uint8_t* at = Reserve(2)) {
-            at[0] = static_cast<uint8_t>(bits);
-            at[1] = static_cast<uint8_t>(bits >> 8);
-        }
-    }
+    void PutI16(int16_t value) { PutLittleEndian(static_cast<uint16_t>(value), 2); }
     void PutI32(int32_t value) { PutU32(static_cast<uint32_t>(value)); }
     void PutU32(uint32_t value) { PutLittleEndian(value, 4); }
     void PutF64(double value) {

@@ -297,8 +297,6 @@ private:
     void ApplyWidgetVisible(uint8_t widgetNumber, uint8_t visible);
     void ResolveIdentity(const VehicleScoringInfoV01& vehicle, DriverInfo& record);
     void LogNewDriver(const VehicleScoringInfoV01& vehicle, const DriverInfo& record) const;
-    // The category entry of a record, inserted when its group is first met.
-    TimingInfo& CategoryOf(const DriverInfo& record);
     void FindRecords(const ScoringInfoV01& info, int32_t cars);
     // index: the car's entry in the host's array, under which the first pass keeps the
     // car's record and category for the second.

@@ -85,7 +85,7 @@ DriverInfo& ExampleInternalsPlugin::GetDriverInfo(const VehicleScoringInfoV01& v
     }
     ResolveIdentity(vehicle, *record);
     // The group may have changed with the driver: its entry is found once, here.
-    record->categoryTiming = &CategoryOf(*record);
+    LinkCategory(categoryTimingTable, strKey, *record);
     LogNewDriver(vehicle, *record);
     return *record;
 }

@@ -159,13 +159,6 @@ void ExampleInternalsPlugin::FindRecords(const ScoringInfoV01& info, int32_t car
     }
 }
 
-// By key, inserting a missing entry: only when a record's group is set or its entry
-// was cleared; the updates in between take the entry the record holds.
-TimingInfo& ExampleInternalsPlugin::CategoryOf(const DriverInfo& record) {
-    AssignCategoryKey(strKey, record.categoryGroup);
-    return categoryTimingTable[strKey];
-}
-
 void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
                                               const VehicleScoringInfoV01& vehicle,
                                               std::size_t index) {
@@ -174,7 +167,7 @@ void ExampleInternalsPlugin::ScoringFirstPass(const ScoringInfoV01& info,
     // Found again after the table was cleared; before byPlace takes its copy below, so
     // the copy holds the entry in this update already.
     if (record.categoryTiming == nullptr) {
-        record.categoryTiming = &CategoryOf(record);
+        LinkCategory(categoryTimingTable, strKey, record);
     }
     const uint8_t place = vehicle.mPlace;
     // A car without a place has no entry of byPlace to read, write or lead from.

@@ -94,7 +94,7 @@ struct WalkOptions {
 
 std::vector<Shown> Walk(CategoryWalk& walk, const Field& field, const WalkOptions& options,
                         int32_t rowCount) {
-    walk.Begin(field.byPlace, rowCount, field.table, options.category, options.gapToLeader,
+    walk.Begin(field.byPlace, rowCount, options.category, options.gapToLeader,
                options.isRace);
     std::vector<Shown> shown;
     StandingsRow row;
@@ -357,7 +357,7 @@ TEST(CategoryWalkPlace, FallsBackByAvailability) {
                      << c.firstAllCat << " firstInCat " << c.firstInCat);
         const auto field = std::make_unique<Field>(kTwoCategories, c.leaders);
         CategoryWalk walk;
-        walk.Begin(field->byPlace, field->count, field->table, 0, true, true);
+        walk.Begin(field->byPlace, field->count, 0, true, true);
         std::vector<PlaceKind> places;
         StandingsRow row;
         while (places.size() < 8 && walk.Next(row)) {
@@ -521,7 +521,7 @@ TEST(CategoryWalkRepeat, BeginStartsAfresh) {
 TEST(CategoryWalkRepeat, ReferenceIsTheFirstRowAsked) {
     const auto field = std::make_unique<Field>(kLeadLap);
     CategoryWalk walk;
-    walk.Begin(field->byPlace, field->count, field->table, 0, true, true);
+    walk.Begin(field->byPlace, field->count, 0, true, true);
     std::vector<std::string> texts;
     StandingsRow row;
     while (texts.size() < 8 && walk.Next(row)) {

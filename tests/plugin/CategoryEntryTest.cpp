@@ -43,7 +43,7 @@ void ExpectEntriesOfTheirGroups(const ExampleInternalsPlugin& plugin, int rows,
 std::vector<std::pair<int32_t, bool>> Walk(const ExampleInternalsPlugin& plugin, int rows,
                                            int32_t category) {
     CategoryWalk walk;
-    walk.Begin(plugin.byPlace, rows, plugin.categoryTimingTable, category, true, true);
+    walk.Begin(plugin.byPlace, rows, category, true, true);
     std::vector<std::pair<int32_t, bool>> shown;
     StandingsRow row;
     while (shown.size() <= orvane::kPlaceCount && walk.Next(row)) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kLargestDatagram = 65536;
-
 enum MessageType : uint8_t {
     kEnvironmentPath = 1,
     kRaceEvent = 2,

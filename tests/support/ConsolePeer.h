@@ -11,6 +11,9 @@
 
 class ConsolePeer {
 public:
+    // The largest UDP payload: the room a receive gives a datagram.
+    static constexpr size_t kLargestDatagram = 65536;
+
     ConsolePeer() = default;
     ~ConsolePeer();
     ConsolePeer(const ConsolePeer&) = delete;

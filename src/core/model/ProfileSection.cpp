@@ -1,6 +1,7 @@
 #include "core/model/ProfileSection.h"
 
 #include "ProfileText.h"
+#include "core/model/BoundedText.h"
 #include "core/model/ProfileFile.h"
 #include "core/model/ProfileFileSnapshot.h"
 
@@ -27,8 +28,7 @@ void ProfileSection::Read(const char* fileName, const char* sectionName,
     if (trimmed.size() >= kNameSize) {
         return;
     }
-    std::memcpy(name, trimmed.data(), trimmed.size());
-    name[trimmed.size()] = '\0';
+    CopyText(name, sizeof name, trimmed.data(), trimmed.size());
     nameHeld = true;
     // Looked up key by key, the name held serves as well as the caller's.
     section = name;
@@ -69,9 +69,6 @@ std::size_t ProfileSection::String(const char* key, const char* defaultValue, ch
     if (!whole) {
         return ReadProfileString(file, section, key, defaultValue, buffer, size);
     }
-    if (buffer == nullptr || size == 0) {
-        return 0;
-    }
     std::size_t length = 0;
     const char* value = Find(key, length);
     if (value == nullptr) {
@@ -80,10 +77,7 @@ std::size_t ProfileSection::String(const char* key, const char* defaultValue, ch
         value = fallback.data();
         length = fallback.size();
     }
-    const std::size_t count = length < size ? length : size - 1;
-    std::memcpy(buffer, value, count);
-    buffer[count] = '\0';
-    return count;
+    return CopyText(buffer, size, value, length);
 }
 
 int32_t ProfileSection::Int(const char* key, int32_t defaultValue) const {

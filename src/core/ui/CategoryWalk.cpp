@@ -14,8 +14,8 @@ std::string Gap(double seconds) {
 }
 } // namespace
 
-void CategoryWalk::Begin(const ByPlaceTable& rows, int32_t count, const CategoryTimingTable&,
-                         int32_t activeCategoryIndex, bool toLeader, bool race) {
+void CategoryWalk::Begin(const ByPlaceTable& rows, int32_t count, int32_t activeCategoryIndex,
+                         bool toLeader, bool race) {
     byPlace = &rows;
     rowCount = count < 0 ? 0 : (count > kPlaceCount ? kPlaceCount : count);
     wanted = activeCategoryIndex;

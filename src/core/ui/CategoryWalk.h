@@ -30,9 +30,9 @@ class CategoryWalk {
 public:
     // activeCategoryIndex 0 shows every row; k the rows of the k-th category leader met
     // in place order. rowCount is held to 0..255. The leaders are those of the entries
-    // the rows hold (of categories, which the walk does not search).
-    void Begin(const ByPlaceTable& byPlace, int32_t rowCount, const CategoryTimingTable& categories,
-               int32_t activeCategoryIndex, bool gapToLeader, bool isRace);
+    // the rows hold.
+    void Begin(const ByPlaceTable& byPlace, int32_t rowCount, int32_t activeCategoryIndex,
+               bool gapToLeader, bool isRace);
 
     // The next shown row, or false when the rows are over or rowLimit rows were shown.
     // Rows of other categories passed over count in the gap.

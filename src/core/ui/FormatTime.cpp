@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "core/model/BoundedText.h"
 
 namespace orvane {
 
@@ -37,8 +38,7 @@ std::size_t FormatTime(char* text, std::size_t size, double seconds, bool forceH
     char whole[kLongestText];
     std::size_t length = 0;
     if (!std::isfinite(seconds) || std::fabs(seconds) >= kLongestTime) {
-        length = std::strlen(kNoTime);
-        std::memcpy(whole, kNoTime, length);
+        length = CopyText(whole, sizeof whole, kNoTime);
     } else {
         const double unit = showFraction ? 1000.0 : 1.0;
         double t = std::floor(seconds * unit + 0.5) / unit;
@@ -68,13 +68,7 @@ std::size_t FormatTime(char* text, std::size_t size, double seconds, bool forceH
             length = PutNumber(whole, length, fraction, 3);
         }
     }
-    if (size == 0) {
-        return 0;
-    }
-    const std::size_t written = length < size ? length : size - 1;
-    std::memcpy(text, whole, written);
-    text[written] = '\0';
-    return written;
+    return CopyText(text, size, whole, length);
 }
 
 std::string FormatTime(double seconds, bool forceHours, bool padLeading, bool showFraction,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/model/BoundedText.h"
 #include "core/model/DriverInfo.h"
 #include "core/ui/DrawingResources.h"
 #include "core/ui/ElementReader.h"
@@ -26,6 +27,20 @@ constexpr std::size_t kKeyRoom = 40;
 
 int32_t RowsOf(int32_t count) {
     return count < 0 ? 0 : (count > kPlaceCount ? kPlaceCount : count);
+}
+
+// The text of a car that is not running, null for one that is.
+const char* StatusText(const DriverInfo& row) {
+    switch (row.finishStatus) {
+    case 1:
+        return "FINISH";
+    case 2:
+        return "DNF";
+    case 3:
+        return "DQ";
+    default:
+        return row.inPits ? "IN PIT" : nullptr;
+    }
 }
 } // namespace
 
@@ -201,28 +216,10 @@ void WidgetCuttingLineGap::Update(const ScoringInfoV01& info, const ByPlaceTable
 }
 
 void WidgetCuttingLineGap::RaceText(const DriverInfo& row, bool drawn) {
-    switch (row.finishStatus) {
-    case 1:
+    // A car that is not running moves no reference.
+    if (const char* status = StatusText(row)) {
         if (drawn) {
-            std::snprintf(dataText, sizeof dataText, "FINISH");
-        }
-        return;
-    case 2:
-        if (drawn) {
-            std::snprintf(dataText, sizeof dataText, "DNF");
-        }
-        return;
-    case 3:
-        if (drawn) {
-            std::snprintf(dataText, sizeof dataText, "DQ");
-        }
-        return;
-    default:
-        break;
-    }
-    if (row.inPits) {
-        if (drawn) {
-            std::snprintf(dataText, sizeof dataText, "IN PIT");
+            CopyText(dataText, status);
         }
         return;
     }
@@ -251,8 +248,8 @@ void WidgetCuttingLineGap::RaceText(const DriverInfo& row, bool drawn) {
     } else if (lapsDown == 1) {
         std::snprintf(dataText, sizeof dataText, "+%d Lap", 1);
     } else {
-        std::snprintf(dataText, sizeof dataText, "+%s",
-                      FormatTime(row.lineGap, false, false, true, true).c_str());
+        dataText[0] = '+';
+        FormatTime(dataText + 1, sizeof dataText - 1, row.lineGap, false, false, true, true);
     }
 }
 

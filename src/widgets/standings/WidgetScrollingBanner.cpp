@@ -210,13 +210,12 @@ void WidgetScrollingBanner::ForEachElement(const Item& item, Image&& image, Text
 }
 
 void WidgetScrollingBanner::LayOut(const LayoutKey& key, const ByPlaceTable& byPlace,
-                                   const CategoryTimingTable& categories,
                                    DrawingResources& resources) {
     layoutKey = key;
     laidOut = true;
     itemCount = 0;
     const bool paged = displayMode == kPageMode;
-    walk.Begin(byPlace, vehicleCount, categories, key.activeCategoryIndex, gapToLeader, key.isRace);
+    walk.Begin(byPlace, vehicleCount, key.activeCategoryIndex, gapToLeader, key.isRace);
     StandingsRow row;
     while (itemCount < kPlaceCount && walk.Next(row)) {
         Item& item = items[static_cast<std::size_t>(itemCount++)];
@@ -340,7 +339,7 @@ void WidgetScrollingBanner::Render(int32_t profile, const ScreenInfoV01& screen,
     key.gapToLeader = gapToLeader;
     key.isRace = isRace;
     if (!laidOut || !(key == layoutKey)) {
-        LayOut(key, byPlace, categories, resources);
+        LayOut(key, byPlace, resources);
     }
 
     // Items wholly beside the screen are placed but not drawn: the draws would be clipped

@@ -121,8 +121,7 @@ private:
     };
 
     bool PageShows(int32_t rowNumber) const;
-    void LayOut(const LayoutKey& key, const ByPlaceTable& byPlace,
-                const CategoryTimingTable& categories, DrawingResources& resources);
+    void LayOut(const LayoutKey& key, const ByPlaceTable& byPlace, DrawingResources& resources);
     // Every element of the item in drawing order, as image(element, colorId) and
     // text(element, colorId, value), sized as the layout measured them.
     template <typename Image, typename Text>

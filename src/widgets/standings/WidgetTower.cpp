@@ -94,14 +94,14 @@ void WidgetTower::FormatData(const StandingsRow& row) {
 
 void WidgetTower::Render(int32_t profile, const ScreenInfoV01&, bool isRace,
                          DrawingResources& resources, const ByPlaceTable& byPlace,
-                         const CategoryTimingTable& categories, int32_t activeCategoryIndex) {
+                         const CategoryTimingTable&, int32_t activeCategoryIndex) {
     if (!common.Visible(profile)) {
         return;
     }
     const WidgetProfile& shown = common.Profile(profile);
     DrawImageElement(mainImage, resources.images, resources, OffsetOf(shown));
 
-    walk.Begin(byPlace, vehicleCount, categories, activeCategoryIndex, gapToLeader, isRace);
+    walk.Begin(byPlace, vehicleCount, activeCategoryIndex, gapToLeader, isRace);
     StandingsRow row;
     for (int32_t drawn = 0; walk.Next(row, driverCount); ++drawn) {
         const DriverInfo& driver = *row.driver;
