@@ -166,17 +166,11 @@ bool SetUp(benchmark::State& state, bench::ConfiguredPlugin& configured,
     return true;
 }
 
-// The configured plugin through the snapshots in turn, the clock moving by step at each
-// update; bursts: the ranking bursts sent while timed. False when it could not be set up.
-bool ConfiguredUpdates(benchmark::State& state, bool rankingEveryUpdate, long long& bursts) {
-    const int cars = static_cast<int>(state.range(0));
-    const RaceSnapshots race(cars, kSnapshots);
-    bench::ConfiguredPlugin configured;
-    if (!SetUp(state, configured, race)) {
-        return false;
-    }
-    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
-    const double step = rankingEveryUpdate ? plugin.rankingSendPeriod + kClockStep : kClockStep;
+// The plugin through the snapshots in turn, the clock moving by step at each update, each
+// update timed beside the copy. bursts, when given, counts the ranking bursts sent while
+// timed. False when an update allocated or touched a file.
+bool TimedUpdates(benchmark::State& state, orvane::ExampleInternalsPlugin& plugin,
+                  const RaceSnapshots& race, double step, long long* bursts) {
     std::size_t next = 0;
     TimedBesideCopy timed(race);
     SteadyState steady(plugin);
@@ -185,13 +179,30 @@ bool ConfiguredUpdates(benchmark::State& state, bool rankingEveryUpdate, long lo
             plugin.pluginClock += step;
             plugin.UpdateScoring(race.infos[next]);
         });
-        steady.Updated();
+        if (bursts != nullptr) {
+            steady.Updated();
+        }
         next = (next + 1) % race.infos.size();
     }
-    bursts = steady.Bursts();
-    const bool steadyState = steady.Report(state, cars);
+    if (bursts != nullptr) {
+        *bursts = steady.Bursts();
+    }
+    const bool steadyState = steady.Report(state, race.infos[0].mNumVehicles);
     timed.Report(state); // after the allocations are counted: a counter allocates
     return steadyState;
+}
+
+// The configured plugin through the snapshots; bursts: the ranking bursts sent while
+// timed. False when it could not be set up or an update cost more than time.
+bool ConfiguredUpdates(benchmark::State& state, bool rankingEveryUpdate, long long& bursts) {
+    const RaceSnapshots race(static_cast<int>(state.range(0)), kSnapshots);
+    bench::ConfiguredPlugin configured;
+    if (!SetUp(state, configured, race)) {
+        return false;
+    }
+    orvane::ExampleInternalsPlugin& plugin = configured.Plugin();
+    const double step = rankingEveryUpdate ? plugin.rankingSendPeriod + kClockStep : kClockStep;
+    return TimedUpdates(state, plugin, race, step, &bursts);
 }
 
 // Updates at the host's rate, so the loop averages the updates of a race second: one
@@ -233,18 +244,7 @@ void ScoringUpdateBare(benchmark::State& state) {
     for (const ScoringInfoV01& info : race.infos) { // builds every record
         plugin->UpdateScoring(info);
     }
-    std::size_t next = 0;
-    TimedBesideCopy timed(race);
-    SteadyState steady(*plugin);
-    for (auto _ : state) {
-        timed.Time(state, next, [&] {
-            plugin->pluginClock += kClockStep;
-            plugin->UpdateScoring(race.infos[next]);
-        });
-        next = (next + 1) % race.infos.size();
-    }
-    steady.Report(state, cars);
-    timed.Report(state);
+    TimedUpdates(state, *plugin, race, kClockStep, nullptr);
 }
 
 BENCHMARK(ScoringUpdateBare)->Arg(104)->UseManualTime();
