@@ -54,11 +54,8 @@ public:
         direct.fill(nullptr);
     }
 
-    iterator find(int32_t slotId) { return records.find(slotId); }
-    const_iterator find(int32_t slotId) const { return records.find(slotId); }
     DriverInfo& at(int32_t slotId) { return records.at(slotId); }
     const DriverInfo& at(int32_t slotId) const { return records.at(slotId); }
-    std::size_t count(int32_t slotId) const { return records.count(slotId); }
     std::size_t size() const { return records.size(); }
     bool empty() const { return records.empty(); }
     std::size_t bucket_count() const { return records.bucket_count(); }
