@@ -25,14 +25,15 @@ namespace orvane {
 
 namespace {
 
-// Empties categoryTimingTable, first taking its entries' addresses from every record
-// that holds one, so none is read after the entry is freed.
-void ClearCategoryTable(ExampleInternalsPlugin& plugin) {
-    UnlinkCategories(plugin.driverInfoTable);
+// Empties the driver and category tables, first taking the category entries' addresses
+// from the copies of records that outlive them (byPlace, the board's), so none is read
+// after its entry is freed.
+void ClearDriverTables(ExampleInternalsPlugin& plugin) {
     UnlinkCategories(plugin.byPlace);
     if (plugin.WidgetsExist()) {
         UnlinkCategories(plugin.widgetCuttingLineGap->snapshot);
     }
+    plugin.driverInfoTable.clear();
     plugin.categoryTimingTable.clear();
 }
 
@@ -159,8 +160,7 @@ void ExampleInternalsPlugin::SendWidgetStatus() {
 
 void ExampleInternalsPlugin::StartSession() {
     GuardedCall(debugLog, "StartSession", [&] {
-        ClearCategoryTable(*this);
-        driverInfoTable.clear();
+        ClearDriverTables(*this);
         overallTiming.reset();
         // The banners of the old session go, with everything they had queued.
         if (WidgetsExist()) {
@@ -191,8 +191,7 @@ void ExampleInternalsPlugin::StartSession() {
 void ExampleInternalsPlugin::EndSession() {
     GuardedCall(debugLog, "EndSession", [&] {
         active = false;
-        ClearCategoryTable(*this);
-        driverInfoTable.clear();
+        ClearDriverTables(*this);
         overallTiming.reset();
         focusedDriver = nullptr;
         SendSessionEvent(SessionEventValue::Ended);

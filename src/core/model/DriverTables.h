@@ -76,11 +76,6 @@ inline TimingInfo& LinkCategory(CategoryTimingTable& table, std::string& key, Dr
 }
 
 // Forget the entries held by these records, before the table they point into is cleared.
-inline void UnlinkCategories(DriverInfoTable& records) {
-    for (auto& entry : records) {
-        entry.second.categoryTiming = nullptr;
-    }
-}
 inline void UnlinkCategories(ByPlaceTable& records) {
     for (DriverInfo& record : records) {
         record.categoryTiming = nullptr;
