@@ -77,8 +77,8 @@ public:
     // The entry of categoryTimingTable for categoryGroup, found when the group is set so
     // no update or frame looks it up by text; null is no entry. Only the records of
     // driverInfoTable and their copies in byPlace (and the line-gap board's) hold it:
-    // the plugin clears it in all of them whenever it clears the table. Copies kept by
-    // the banners never read it.
+    // the plugin empties driverInfoTable with the table and clears it in the copies
+    // first. Copies kept by the banners never read it.
     TimingInfo* categoryTiming = nullptr;
 };
 
