@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "PluginFolder.h"
 #include "ScoringScript.h"
@@ -123,7 +124,7 @@ TEST_F(MappingSections, FirstUpdateResolvesEveryNewDriverAsTheFilesSay) {
     }
     // One read per driver section and per vehicle section met (4 vehicles), once for each
     // class section and the default one; the key-by-key reads asked about 20 per driver.
-    const std::size_t cars = sizeof kField / sizeof kField[0];
+    const std::size_t cars = std::size(kField);
     EXPECT_LE(reads, cars + 4 + 5) << "profile reads in the first update";
 }
 
@@ -142,7 +143,7 @@ TEST_F(MappingSections, FirstUpdateReadsEachFileOnceOrFallsBackWithTheSameValues
         std::string contents;
         std::size_t maxReads;
     };
-    const std::size_t cars = sizeof kField / sizeof kField[0];
+    const std::size_t cars = std::size(kField);
     const Case cases[] = {
         {"plain files", nullptr, "", 3},
         // One read per driver section, as before, on top of the two files held.
