@@ -1,7 +1,6 @@
 #include "ConfiguredPlugin.h"
 
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include "IniRewriter.h"
@@ -34,12 +33,8 @@ ConfiguredPlugin::~ConfiguredPlugin() {
 }
 
 bool ConfiguredPlugin::Load(std::string& error, int towerRows) {
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", folder.File("Orvane"),
-             fs::copy_options::recursive, failure);
-    if (failure) {
-        error = "the sample layout could not be copied: " + failure.message();
+    if (!folder.CopyLayout(ORVANE_SAMPLES_DIR "/Orvane")) {
+        error = "the sample layout could not be copied";
         return false;
     }
     if (!console.Open(0)) {
@@ -51,7 +46,7 @@ bool ConfiguredPlugin::Load(std::string& error, int towerRows) {
         error = "no free UDP port for the plugin's listener";
         return false;
     }
-    const std::string settings = folder.File("Orvane/Orvane.ini");
+    const std::string settings = folder.FilePath("Orvane.ini");
     if (!IniRewriter::SetValueInFile(settings, "RemoteConsole", "Address", "127.0.0.1", error) ||
         !IniRewriter::SetValueInFile(settings, "RemoteConsole", "Port",
                                      std::to_string(console.Port()), error) ||
@@ -60,8 +55,8 @@ bool ConfiguredPlugin::Load(std::string& error, int towerRows) {
         return false;
     }
     if (towerRows > 0) {
-        const std::string tower = folder.File("Orvane/widget_tower.ini");
-        if (folder.Read("Orvane/widget_tower.ini").find("driver.count=") == std::string::npos) {
+        const std::string tower = folder.FilePath("widget_tower.ini");
+        if (folder.ReadFile("widget_tower.ini").find("driver.count=") == std::string::npos) {
             error = "the sample's Tower has no row count to change";
             return false;
         }
@@ -72,11 +67,7 @@ bool ConfiguredPlugin::Load(std::string& error, int towerRows) {
     }
     receiver = std::thread([this] { Receive(); });
 
-    hostFile = folder.File("CustomPluginVariables.JSON");
-    EnvironmentInfoV01 environment = {};
-    environment.mPath[0] = folder.Path().c_str();
-    environment.mPath[1] = hostFile.c_str();
-    plugin->SetEnvironment(environment);
+    plugin->SetEnvironment(folder.Environment());
     if (!plugin->WidgetsExist() || !plugin->consoleAddressValid ||
         plugin->sendSocket == INVALID_SOCKET) {
         error = "the layout's widgets or its console link were not built";

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ConsolePeer.h"
-#include "TempFolder.h"
+#include "PluginFolder.h"
 #include "d3d9/D3D9.h"
 #include "host/HostRecords.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -37,7 +37,7 @@ public:
     bool Load(std::string& error, int towerRows = 0);
 
     orvane::ExampleInternalsPlugin& Plugin() { return *plugin; }
-    const TempFolder& Folder() const { return folder; }
+    const PluginFolder& Folder() const { return folder; }
     IDirect3DDevice9* Device() const { return device; }
     const ScreenInfoV01& Screen() const { return screen; }
 
@@ -51,8 +51,7 @@ public:
 private:
     void Receive();
 
-    TempFolder folder;
-    std::string hostFile;
+    PluginFolder folder;
     ConsolePeer console;
     std::atomic<bool> stopReceiving{false};
     std::atomic<uint64_t> received{0};

@@ -6,14 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PluginFolder.h"
 #include "RaceGenerator.h"
 #include "RaceSnapshots.h"
-#include "TempFolder.h"
 #include "core/model/BoundedText.h"
 #include "core/model/DriverIdentity.h"
 #include "core/model/ProfileFile.h"
@@ -45,19 +44,15 @@ std::vector<VehicleScoringInfoV01> Field(const ScoringInfoV01& race, int cars) {
     return field;
 }
 
-// The sample layout as <temp>/Orvane, a driver section for every car and a vehicle section
+// The sample layout in the folder, a driver section for every car and a vehicle section
 // for every vehicle name appended to its mapping files (the sample's own come first and
 // win where they name the same section).
-bool CopyLayout(const TempFolder& temp, const std::vector<VehicleScoringInfoV01>& field) {
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
-             fs::copy_options::recursive, failure);
-    if (failure) {
+bool CopyLayout(const PluginFolder& folder, const std::vector<VehicleScoringInfoV01>& field) {
+    if (!folder.CopyLayout(ORVANE_SAMPLES_DIR "/Orvane")) {
         return false;
     }
-    std::string drivers = temp.Read("Orvane/map_driver.ini") + "\n";
-    std::string vehicles = temp.Read("Orvane/map_vehicle_name.ini") + "\n";
+    std::string drivers = folder.ReadFile("map_driver.ini") + "\n";
+    std::string vehicles = folder.ReadFile("map_vehicle_name.ini") + "\n";
     for (std::size_t i = 0; i < field.size(); ++i) {
         const VehicleScoringInfoV01& vehicle = field[i];
         char section[sizeof vehicle.mDriverName + 1];
@@ -73,8 +68,8 @@ bool CopyLayout(const TempFolder& temp, const std::vector<VehicleScoringInfoV01>
         vehicles +=
             "[" + std::string(vehicleName) + "]\nvehicleClass.section=" + vehicleClass + "\n\n";
     }
-    temp.Write("Orvane/map_driver.ini", drivers);
-    temp.Write("Orvane/map_vehicle_name.ini", vehicles);
+    folder.WriteFile("map_driver.ini", drivers);
+    folder.WriteFile("map_vehicle_name.ini", vehicles);
     return true;
 }
 
@@ -89,15 +84,11 @@ void FirstUpdate(benchmark::State& state) {
     scoring.mNumVehicles = cars;
     scoring.mVehicle = field.data();
 
-    TempFolder temp;
-    if (!CopyLayout(temp, field)) {
+    PluginFolder folder;
+    if (!CopyLayout(folder, field)) {
         state.SkipWithError("the sample layout could not be copied");
         return;
     }
-    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    EnvironmentInfoV01 environment = {};
-    environment.mPath[0] = temp.Path().c_str();
-    environment.mPath[1] = hostFile.c_str();
     IDirect3DDevice9* device = standin::CreateDevice(kScreenWidth, kScreenHeight);
     standin::SetRasterizing(device, false);
     ScreenInfoV01 screen = {};
@@ -108,7 +99,7 @@ void FirstUpdate(benchmark::State& state) {
     screen.mOptionsLocation = kOnTrack;
 
     auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    plugin->SetEnvironment(environment);
+    plugin->SetEnvironment(folder.Environment());
     plugin->InitScreen(screen);
     plugin->RenderScreenBeforeOverlays(screen);
 

@@ -14,10 +14,10 @@
 
 #include "CommandDatagram.h"
 #include "ConfiguredPlugin.h"
+#include "PluginFolder.h"
 #include "RaceGenerator.h"
 #include "RaceSnapshots.h"
 #include "SteadyCosts.h"
-#include "TempFolder.h"
 #include "core/model/DriverInfo.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -57,11 +57,11 @@ void WidgetFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const TempFolder& temp = configured.Folder();
+    const PluginFolder& folder = configured.Folder();
     std::error_code failure;
     std::filesystem::copy(std::filesystem::path(ORVANE_SAMPLES_DIR) / "radar" /
                               "weather_radar_1.png",
-                          temp.File("radar.png"), failure);
+                          folder.FilePath("radar.png"), failure);
     if (failure) {
         state.SkipWithError("the sample radar picture could not be copied");
         return;
@@ -106,7 +106,7 @@ void WidgetFrame(benchmark::State& state) {
     plugin->widgetFastestLap->Update(race.Scoring(), plugin->categoryTimingTable);
     plugin->widgetWinner->OnWinner(race.Scoring(), plugin->byPlace[0], plugin->categoryTimingTable);
     // The console's radar picture, decoded once at the next frame and drawn in every one.
-    const std::string radarPicture = temp.Read("radar.png");
+    const std::string radarPicture = folder.ReadFile("radar.png");
     const std::vector<uint8_t> radarCommand =
         command::RadarPicture(std::vector<uint8_t>(radarPicture.begin(), radarPicture.end()));
     plugin->ExecuteConsoleDatagram(radarCommand.data(), radarCommand.size());

@@ -34,6 +34,14 @@ Bytes Numbered(int index) {
     return datagram;
 }
 
+// The console received datagrams 0 to count - 1, whole and in order.
+void ExpectNumbered(const std::vector<Bytes>& received, int count) {
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
+    }
+}
+
 class ConsoleSenderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -69,6 +77,13 @@ protected:
         return console.ReceiveAll(kQuietMilliseconds);
     }
 
+    // The sender's log holds the buffer-full line once: one line for the one datagram dropped.
+    void ExpectOneBufferFullLine() const {
+        const std::string text = logFolder.Read("sender.log");
+        EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
+        EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";
+    }
+
     ConsolePeer console;
     TempFolder logFolder;
     DebugLog log;
@@ -86,10 +101,7 @@ TEST_F(ConsoleSenderTest, SendsEveryDatagramWholeAndInOrderBeforeStopReturns) {
     Post(0, 600);
     const std::vector<Bytes> received = StopAndClose();
     EXPECT_FALSE(sender.Running());
-    ASSERT_EQ(received.size(), 600u);
-    for (int i = 0; i < 600; ++i) {
-        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
-    }
+    ExpectNumbered(received, 600);
 }
 
 TEST_F(ConsoleSenderTest, NothingIsSentWhileStopped) {
@@ -118,10 +130,7 @@ TEST_F(ConsoleSenderTest, ARestartKeepsTheOrderAcrossIt) {
     Post(200, 200);
 
     const std::vector<Bytes> received = StopAndClose();
-    ASSERT_EQ(received.size(), 400u);
-    for (int i = 0; i < 400; ++i) {
-        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
-    }
+    ExpectNumbered(received, 400);
 }
 
 TEST_F(ConsoleSenderTest, ADatagramWithoutRoomIsDroppedAndLoggedAndTheRestGoOn) {
@@ -138,9 +147,7 @@ TEST_F(ConsoleSenderTest, ADatagramWithoutRoomIsDroppedAndLoggedAndTheRestGoOn) 
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0], Numbered(0));
     EXPECT_EQ(received[1], Numbered(1));
-    const std::string text = logFolder.Read("sender.log");
-    EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
-    EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";
+    ExpectOneBufferFullLine();
 }
 
 // A burst is written into the sender's buffer in place: it must go out in the order of
@@ -174,11 +181,6 @@ TEST_F(ConsoleSenderTest, ABatchKeepsItsPlaceInTheStreamAndDropsWhatFindsNoRoom)
     Post(400, 100);
 
     const std::vector<Bytes> received = StopAndClose();
-    ASSERT_EQ(received.size(), 500u);
-    for (int i = 0; i < 500; ++i) {
-        ASSERT_EQ(received[static_cast<std::size_t>(i)], Numbered(i)) << "datagram " << i;
-    }
-    const std::string text = logFolder.Read("sender.log");
-    EXPECT_NE(text.find(kBufferFull), std::string::npos) << text;
-    EXPECT_EQ(text.find(kBufferFull), text.rfind(kBufferFull)) << "one line for one datagram";
+    ASSERT_NO_FATAL_FAILURE(ExpectNumbered(received, 500));
+    ExpectOneBufferFullLine();
 }

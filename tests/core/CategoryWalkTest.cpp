@@ -42,6 +42,7 @@ struct Field {
 
     explicit Field(const std::vector<Car>& cars, Leaders leaders = Leaders::AsScoring) {
         count = static_cast<int32_t>(cars.size());
+        std::string key;
         for (std::size_t i = 0; i < cars.size(); ++i) {
             const Car& car = cars[i];
             DriverInfo& row = byPlace[i];
@@ -55,8 +56,7 @@ struct Field {
             row.bestLap = car.best;
             row.place = static_cast<uint8_t>(i + 1);
 
-            TimingInfo& category = table[CategoryKey(row.categoryGroup)];
-            row.categoryTiming = &category;
+            TimingInfo& category = LinkCategory(table, key, row);
             if (leaders == Leaders::AsScoring &&
                 (category.leaderPlace == 0 || row.place < category.leaderPlace)) {
                 category.leaderPlace = row.place;
@@ -94,8 +94,7 @@ struct WalkOptions {
 
 std::vector<Shown> Walk(CategoryWalk& walk, const Field& field, const WalkOptions& options,
                         int32_t rowCount) {
-    walk.Begin(field.byPlace, rowCount, options.category, options.gapToLeader,
-               options.isRace);
+    walk.Begin(field.byPlace, rowCount, options.category, options.gapToLeader, options.isRace);
     std::vector<Shown> shown;
     StandingsRow row;
     // Bounded so that a walk that never ends fails instead of hanging.

@@ -3,22 +3,17 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "PluginFolder.h"
+#include "DriverMapping.h"
 #include "ScoringScript.h"
 #include "core/model/DriverIdentity.h"
 #include "plugin/ExampleInternalsPlugin.h"
 
 using orvane::DriverInfo;
-using orvane::ExampleInternalsPlugin;
 
 namespace {
-
-const std::string kMappingSettings = "[Mapping]\ndriver.ini=drivers.ini\n"
-                                     "vehicleName.ini=vehicles.ini\nvehicleClass.ini=classes.ini\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -64,41 +59,6 @@ void ExpectIdentity(const DriverInfo& record, const Identity& expected, const st
         EXPECT_EQ(actual.at(field.first), field.second) << where << ": " << field.first;
     }
 }
-
-// A simulation folder whose settings name the three mapping files; a file given as
-// nullptr is not written at all.
-class DriverMapping : public testing::Test {
-protected:
-    void Load(const char* drivers, const char* vehicles, const char* classes,
-              const std::string& settings = "") {
-        folder = std::make_unique<PluginFolder>();
-        folder->WriteFile("Orvane.ini", kMappingSettings + settings);
-        if (drivers != nullptr) {
-            folder->WriteFile("drivers.ini", drivers);
-        }
-        if (vehicles != nullptr) {
-            folder->WriteFile("vehicles.ini", vehicles);
-        }
-        if (classes != nullptr) {
-            folder->WriteFile("classes.ini", classes);
-        }
-        plugin = std::make_unique<ExampleInternalsPlugin>();
-        plugin->SetEnvironment(folder->Environment());
-    }
-
-    static ScoringScript::Vehicle Car(int32_t slotId, const std::string& driverName) {
-        ScoringScript::Vehicle car(slotId);
-        car.DriverName(driverName)
-            .VehicleName("Orvane GT3 #21")
-            .VehicleClass("GT3")
-            .PitGroup("Halden Motorsport")
-            .Place(3);
-        return car;
-    }
-
-    std::unique_ptr<PluginFolder> folder;
-    std::unique_ptr<ExampleInternalsPlugin> plugin;
-};
 
 } // namespace
 

@@ -6,18 +6,15 @@
 // folder and ends; the corpus in tests/fuzz/corpus/console was started so.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandDatagram.h"
 #include "FuzzWorld.h"
 #include "ScoringScript.h"
-#include "core/ui/WidgetCommon.h"
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
 

@@ -27,9 +27,10 @@ std::string FuzzWorld::ConsoleSettings(const std::string& extraKeys) const {
 }
 
 void FuzzWorld::CopySampleLayout(const std::string& extraConsoleKeys) {
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", fs::path(folder.Root()) / "Orvane",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!folder.CopyLayout(ORVANE_SAMPLES_DIR "/Orvane")) {
+        std::fprintf(stderr, "fuzz: the sample layout could not be copied\n");
+        std::exit(1);
+    }
     folder.WriteFile("Orvane.ini", "[UI]\nini=orvane_ui.ini\n[Mapping]\ndriver.ini=map_driver.ini\n"
                                    "vehicleClass.ini=map_vehicle_class.ini\n"
                                    "vehicleName.ini=map_vehicle_name.ini\n" +

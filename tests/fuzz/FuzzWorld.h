@@ -29,7 +29,8 @@ struct FuzzWorld {
     // [RemoteConsole].
     std::string ConsoleSettings(const std::string& extraKeys) const;
     // The sample layout in the folder, its settings file naming the sample's UI and
-    // mapping files and the console settings above.
+    // mapping files and the console settings above (ends the process with a message when
+    // the sample cannot be copied).
     void CopySampleLayout(const std::string& extraConsoleKeys);
     // A frame as the host draws one.
     void Frame(orvane::ExampleInternalsPlugin& plugin, bool rasterize);

@@ -23,21 +23,18 @@
 // folder and ends (the corpus in tests/fuzz/corpus/scoring was started so).
 
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzWorld.h"
 #include "RaceGenerator.h"
-#include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
 
 namespace {
@@ -120,6 +117,11 @@ void AppendUpdate(Bytes& out, RaceGenerator& race, double seconds, uint8_t flags
     }
 }
 
+// Where the count of the update appended next to `out` lies: after its flags and cars bytes.
+std::size_t CountOffset(const Bytes& out) {
+    return out.size() + 2 + offsetof(ScoringInfoV01, mNumVehicles);
+}
+
 void WriteSeeds(const std::string& folder) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -185,15 +187,14 @@ void WriteSeeds(const std::string& folder) {
         RaceGenerator race(options);
         Bytes bytes{2};
         AppendUpdate(bytes, race, 5.0, 0, keep);
-        const std::size_t countAt = bytes.size() + 2 + offsetof(ScoringInfoV01, mNumVehicles);
+        const std::size_t hugeAt = CountOffset(bytes);
         AppendUpdate(bytes, race, 5.0, kOwnCount | kRasterize, keep);
         const int32_t huge = 100000;
-        std::memcpy(&bytes[countAt], &huge, sizeof huge);
+        std::memcpy(&bytes[hugeAt], &huge, sizeof huge);
+        const std::size_t negativeAt = CountOffset(bytes);
         AppendUpdate(bytes, race, 5.0, kOwnCount, keep);
         const int32_t negative = -5;
-        std::memcpy(&bytes[bytes.size() - 2 * sizeof(VehicleScoringInfoV01) -
-                           sizeof(ScoringInfoV01) + offsetof(ScoringInfoV01, mNumVehicles)],
-                    &negative, sizeof negative);
+        std::memcpy(&bytes[negativeAt], &negative, sizeof negative);
         seeds.emplace_back("counts", bytes);
     }
 

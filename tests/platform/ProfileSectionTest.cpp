@@ -98,18 +98,45 @@ const char* const kSections[] = {"Driver One",    "DRIVER ONE", "  odd case sect
                                  "Empty Section", "Numbers",    "Big",
                                  "**DEFAULT**",   "Missing",    "driver"};
 
+// What a read leaves in a buffer filled with '#' first, so that a terminator it should
+// have written and did not shows.
+template <typename Read> std::string FilledRead(const Read& read) {
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    read(buffer);
+    return std::string(buffer);
+}
+
+std::string Text(const ProfileSection& section, const TextKey& key) {
+    return FilledRead(
+        [&](char* buffer) { section.String(key.key, key.defaultValue, buffer, key.size); });
+}
+
+std::string KeyByKeyText(const std::string& file, const char* name, const TextKey& key) {
+    return FilledRead([&](char* buffer) {
+        orvane::ReadProfileString(file.c_str(), name, key.key, key.defaultValue, buffer, key.size);
+    });
+}
+
+// Each lookup of [name] in the section read as the system's key-by-key read gives it.
+void ExpectSectionAsTheKeyByKeyRead(const std::string& file, const char* name,
+                                    const ProfileSection& section) {
+    for (const TextKey& key : kTextKeys) {
+        EXPECT_EQ(Text(section, key), KeyByKeyText(file, name, key))
+            << "[" << name << "] " << key.key;
+    }
+    for (const char* key : kIntKeys) {
+        EXPECT_EQ(section.Int(key, kIntDefault),
+                  orvane::ReadProfileInt(file.c_str(), name, key, kIntDefault))
+            << "[" << name << "] " << key;
+    }
+}
+
 class ProfileSectionTest : public testing::Test {
 protected:
     void SetUp() override {
         folder.Write("Orvane/map.ini", TrickyFile());
         file = folder.Path() + "\\Orvane\\map.ini";
-    }
-
-    std::string Text(const ProfileSection& section, const TextKey& key) const {
-        char buffer[64];
-        std::memset(buffer, '#', sizeof buffer);
-        section.String(key.key, key.defaultValue, buffer, key.size);
-        return std::string(buffer);
     }
 
     TempFolder folder;
@@ -122,21 +149,7 @@ void ExpectKeysAsTheKeyByKeyRead(const std::string& file, const ProfileFileSnaps
     ProfileSection section;
     for (const char* name : kSections) {
         section.Read(file.c_str(), name, snapshot);
-        for (const TextKey& key : kTextKeys) {
-            char expected[64];
-            std::memset(expected, '#', sizeof expected);
-            orvane::ReadProfileString(file.c_str(), name, key.key, key.defaultValue, expected,
-                                      key.size);
-            char actual[64];
-            std::memset(actual, '#', sizeof actual);
-            section.String(key.key, key.defaultValue, actual, key.size);
-            EXPECT_EQ(std::string(actual), std::string(expected)) << "[" << name << "] " << key.key;
-        }
-        for (const char* key : kIntKeys) {
-            EXPECT_EQ(section.Int(key, kIntDefault),
-                      orvane::ReadProfileInt(file.c_str(), name, key, kIntDefault))
-                << "[" << name << "] " << key;
-        }
+        ExpectSectionAsTheKeyByKeyRead(file, name, section);
     }
 }
 
@@ -211,19 +224,7 @@ TEST(ProfileFileSnapshotTest, FilesTheSystemMayReadOtherwiseAreReadThroughIt) {
         ProfileSection section;
         section.Read(file.c_str(), "Driver One", &snapshot);
         EXPECT_EQ(orvane::ProfileReadCount() - before, row.held ? 0u : 1u);
-        for (const TextKey& key : kTextKeys) {
-            char expected[64];
-            orvane::ReadProfileString(file.c_str(), "Driver One", key.key, key.defaultValue,
-                                      expected, key.size);
-            char actual[64];
-            section.String(key.key, key.defaultValue, actual, key.size);
-            EXPECT_STREQ(actual, expected) << key.key;
-        }
-        for (const char* key : kIntKeys) {
-            EXPECT_EQ(section.Int(key, kIntDefault),
-                      orvane::ReadProfileInt(file.c_str(), "Driver One", key, kIntDefault))
-                << key;
-        }
+        ExpectSectionAsTheKeyByKeyRead(file, "Driver One", section);
         if (row.displayName != nullptr) {
             char name[32];
             section.String("name", "", name, sizeof name);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,9 +23,7 @@ class CategoryEntryFrames : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(console.Open(0));
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", fs::path(folder.Root()) / "Orvane",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(folder.CopyLayout(ORVANE_SAMPLES_DIR "/Orvane"));
         folder.WriteFile("Orvane.ini", "[UI]\nini=orvane_ui.ini\n[Mapping]\n"
                                        "driver.ini=map_driver.ini\n"
                                        "vehicleClass.ini=map_vehicle_class.ini\n"

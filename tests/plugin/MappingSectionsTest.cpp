@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <iterator>
 #include <string>
-#include <vector>
 
-#include "PluginFolder.h"
+#include "DriverMapping.h"
 #include "ScoringScript.h"
 #include "core/model/ProfileFile.h"
 #include "core/model/ProfileFileSnapshot.h"
@@ -19,8 +19,6 @@ using orvane::DriverInfo;
 
 namespace {
 
-const char kSettings[] = "[Mapping]\ndriver.ini=drivers.ini\nvehicleName.ini=vehicles.ini\n"
-                         "vehicleClass.ini=classes.ini\n";
 const char kDrivers[] = "[*ORV* Lena Marsh]\nname=Lena Marsh\navatar.id=2\nthreeLetterCode=MAR\n"
                         "[Tomas Ekberg]\n NUMBER = 7 \nteam=\"  Halden  \"\n"
                         "[tomas ekberg]\nname=Never\n"
@@ -91,15 +89,10 @@ void ExpectIdentity(const DriverInfo& record, const Expected& expected) {
     EXPECT_STREQ(record.className, expected.className);
 }
 
-class MappingSections : public testing::Test {
+class MappingSections : public DriverMapping {
 protected:
     void SetUp() override {
-        folder.WriteFile("Orvane.ini", kSettings);
-        folder.WriteFile("drivers.ini", kDrivers);
-        folder.WriteFile("vehicles.ini", kVehicles);
-        folder.WriteFile("classes.ini", kClasses);
-        plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-        plugin->SetEnvironment(folder.Environment());
+        Load(kDrivers, kVehicles, kClasses);
         for (const Entry& entry : kField) {
             script.Car(entry.slotId, entry.driverName)
                 .VehicleName(entry.vehicleName)
@@ -108,10 +101,11 @@ protected:
         }
     }
 
-    PluginFolder folder;
-    std::unique_ptr<orvane::ExampleInternalsPlugin> plugin;
     ScoringScript script;
 };
+
+// The mapping files of a whole field, written by the case.
+class MappingSnapshot : public DriverMapping {};
 
 TEST_F(MappingSections, FirstUpdateResolvesEveryNewDriverAsTheFilesSay) {
     const std::size_t before = orvane::ProfileReadCount();
@@ -123,7 +117,7 @@ TEST_F(MappingSections, FirstUpdateResolvesEveryNewDriverAsTheFilesSay) {
     }
     // One read per driver section and per vehicle section met (4 vehicles), once for each
     // class section and the default one; the key-by-key reads asked about 20 per driver.
-    const std::size_t cars = sizeof kField / sizeof kField[0];
+    const std::size_t cars = std::size(kField);
     EXPECT_LE(reads, cars + 4 + 5) << "profile reads in the first update";
 }
 
@@ -142,7 +136,7 @@ TEST_F(MappingSections, FirstUpdateReadsEachFileOnceOrFallsBackWithTheSameValues
         std::string contents;
         std::size_t maxReads;
     };
-    const std::size_t cars = sizeof kField / sizeof kField[0];
+    const std::size_t cars = std::size(kField);
     const Case cases[] = {
         {"plain files", nullptr, "", 3},
         // One read per driver section, as before, on top of the two files held.
@@ -155,11 +149,11 @@ TEST_F(MappingSections, FirstUpdateReadsEachFileOnceOrFallsBackWithTheSameValues
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        folder.WriteFile("drivers.ini", kDrivers);
-        folder.WriteFile("vehicles.ini", kVehicles);
-        folder.WriteFile("classes.ini", kClasses);
+        folder->WriteFile("drivers.ini", kDrivers);
+        folder->WriteFile("vehicles.ini", kVehicles);
+        folder->WriteFile("classes.ini", kClasses);
         if (row.file != nullptr) {
-            folder.WriteFile(row.file, row.contents);
+            folder->WriteFile(row.file, row.contents);
         }
         plugin->StartSession();
         const std::size_t before = orvane::ProfileReadCount();
@@ -176,7 +170,7 @@ TEST_F(MappingSections, FirstUpdateReadsEachFileOnceOrFallsBackWithTheSameValues
 
 // A full field of new drivers, each with its own driver and vehicle section: still one
 // read of each file.
-TEST(MappingSnapshot, FullFieldOfNewDriversReadsEachFileOnce) {
+TEST_F(MappingSnapshot, FullFieldOfNewDriversReadsEachFileOnce) {
     constexpr int32_t kCars = 104;
     std::string drivers;
     std::string vehicles;
@@ -193,21 +187,15 @@ TEST(MappingSnapshot, FullFieldOfNewDriversReadsEachFileOnce) {
         classes += "[Class " + std::to_string(c) + "]\ncategory.name=Category " +
                    std::to_string(c) + "\nclass.logo.id=" + std::to_string(c + 1) + "\n";
     }
-    PluginFolder folder;
-    folder.WriteFile("Orvane.ini", kSettings);
-    folder.WriteFile("drivers.ini", drivers);
-    folder.WriteFile("vehicles.ini", vehicles);
-    folder.WriteFile("classes.ini", classes);
-    orvane::ExampleInternalsPlugin plugin;
-    plugin.SetEnvironment(folder.Environment());
+    Load(drivers.c_str(), vehicles.c_str(), classes.c_str());
 
     const std::size_t before = orvane::ProfileReadCount();
-    plugin.UpdateScoring(script.Time(10.0).Info());
+    plugin->UpdateScoring(script.Time(10.0).Info());
     EXPECT_LE(orvane::ProfileReadCount() - before, 3u) << "reads in the first update";
-    ASSERT_EQ(plugin.driverInfoTable.size(), static_cast<std::size_t>(kCars));
+    ASSERT_EQ(plugin->driverInfoTable.size(), static_cast<std::size_t>(kCars));
     for (int32_t i = 0; i < kCars; ++i) {
         SCOPED_TRACE("car " + std::to_string(i));
-        const DriverInfo& record = plugin.driverInfoTable.at(100 + i);
+        const DriverInfo& record = plugin->driverInfoTable.at(100 + i);
         EXPECT_EQ(std::string(record.displayName), "Name " + std::to_string(i));
         EXPECT_EQ(std::string(record.carNumber), std::to_string(i).substr(0, 4));
         EXPECT_EQ(record.avatarId, i - 1);
@@ -220,7 +208,7 @@ TEST(MappingSnapshot, FullFieldOfNewDriversReadsEachFileOnce) {
 // the drivers that the second one meets first.
 TEST_F(MappingSections, FileEditedBetweenUpdatesIsReadAnew) {
     plugin->UpdateScoring(script.Time(10.0).Info());
-    folder.WriteFile("classes.ini", "[GT3]\ncategory.name=Edited\nclass.logo.id=6\n");
+    folder->WriteFile("classes.ini", "[GT3]\ncategory.name=Edited\nclass.logo.id=6\n");
     script.Car(20, "Mira Volkova").VehicleName("Orvane GT3 #2").VehicleClass("GT3");
     plugin->UpdateScoring(script.Time(10.2).Info());
 
@@ -231,7 +219,7 @@ TEST_F(MappingSections, FileEditedBetweenUpdatesIsReadAnew) {
         << "a known driver is not resolved again";
 
     // Outside an update as well, each new identity reads the files as they are.
-    folder.WriteFile("classes.ini", "[GT3]\ncategory.name=Again\n");
+    folder->WriteFile("classes.ini", "[GT3]\ncategory.name=Again\n");
     ScoringScript::Vehicle car(30);
     car.DriverName("Owen Tallis").VehicleName("Orvane GT3 #2").VehicleClass("GT3");
     EXPECT_STREQ(plugin->GetDriverInfo(car.Record()).categoryName, "Again");

@@ -24,8 +24,8 @@
 #include "CommandDatagram.h"
 #include "ConsolePeer.h"
 #include "IniRewriter.h"
+#include "PluginFolder.h"
 #include "RaceGenerator.h"
-#include "TempFolder.h"
 #include "TestPictures.h"
 #include "core/ui/WidgetCommon.h"
 #include "d3d9/D3D9.h"
@@ -96,19 +96,13 @@ std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
-// Width times height from a PNG's header; 0 for anything else.
-long PngPixels(const std::string& file) {
-    if (file.size() < 24 || file.compare(1, 3, "PNG") != 0) {
+// Width times height of a picture file as its header gives it; 0 for anything else.
+long PicturePixels(const std::string& path) {
+    D3DXIMAGE_INFO info = {};
+    if (FAILED(D3DXGetImageInfoFromFileA(path.c_str(), &info))) {
         return 0;
     }
-    auto field = [&](std::size_t offset) {
-        long value = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            value = value * 256 + static_cast<uint8_t>(file[offset + i]);
-        }
-        return value;
-    };
-    return field(16) * field(20);
+    return static_cast<long>(info.Width) * static_cast<long>(info.Height);
 }
 
 // The text up to its second section: a widget's own frame without its elements.
@@ -203,43 +197,39 @@ protected:
         ASSERT_TRUE(console.Open(0));
         listenPort = ConsolePeer::FreePort();
         ASSERT_NE(listenPort, 0) << "no free UDP port for the plugin's listener";
-        namespace fs = std::filesystem;
-        std::error_code failure;
-        fs::copy(fs::path(ORVANE_SAMPLES_DIR) / "Orvane", temp.File("Orvane"),
-                 fs::copy_options::recursive, failure);
-        ASSERT_FALSE(failure) << "the sample layout could not be copied: " << failure.message();
-        std::string settings = temp.Read("Orvane/Orvane.ini");
+        ASSERT_TRUE(folder.CopyLayout(ORVANE_SAMPLES_DIR "/Orvane"))
+            << "the sample layout could not be copied";
+        std::string settings = folder.ReadFile("Orvane.ini");
         settings = IniRewriter::SetValue(settings, "RemoteConsole", "Address", "127.0.0.1");
         settings = IniRewriter::SetValue(settings, "RemoteConsole", "Port",
                                          std::to_string(console.Port()));
         settings = IniRewriter::SetValue(settings, "Plugin.ConsoleListener", "Port",
                                          std::to_string(listenPort));
-        temp.Write("Orvane/Orvane.ini", settings);
+        folder.WriteFile("Orvane.ini", settings);
         // A load of the whole sample takes tens of milliseconds in a debug build, most of
         // it reading every element's keys and decoding the large pictures; what a load
         // creates and releases is the same with each widget's own frame only and the large
         // pictures made small (and a BMP, which the decoder tells by its bytes).
-        for (const auto& entry : fs::directory_iterator(temp.File("Orvane"))) {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(fs::path(folder.Root()) / "Orvane")) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("widget_", 0) == 0) {
-                temp.Write("Orvane/" + name, FirstSection(temp.Read("Orvane/" + name)));
+                folder.WriteFile(name, FirstSection(folder.ReadFile(name)));
             }
         }
-        for (const auto& entry : fs::directory_iterator(temp.File("Orvane/pictures"))) {
-            const std::string name = "Orvane/pictures/" + entry.path().filename().string();
-            if (PngPixels(temp.Read(name)) > kLargePicturePixels) {
-                temp.Write(name, Bitmap(16, 8, 40, 60, 80));
+        for (const auto& entry : fs::directory_iterator(folder.FilePath("pictures"))) {
+            const std::string name = "pictures/" + entry.path().filename().string();
+            if (PicturePixels(folder.FilePath(name)) > kLargePicturePixels) {
+                folder.WriteFile(name, Bitmap(16, 8, 40, 60, 80));
             }
         }
+        std::error_code failure;
         fs::copy_file(fs::path(ORVANE_SAMPLES_DIR) / "radar" / "weather_radar_1.png",
-                      temp.File("radar.png"), failure);
+                      folder.FilePath("radar.png"), failure);
         ASSERT_FALSE(failure) << "the sample radar picture could not be copied";
-        const std::string radarFile = temp.Read("radar.png");
+        const std::string radarFile = folder.ReadFile("radar.png");
         radarPicture.assign(radarFile.begin(), radarFile.end());
 
-        hostFile = temp.File("CustomPluginVariables.JSON");
-        environment.mPath[0] = temp.Path().c_str();
-        environment.mPath[1] = hostFile.c_str();
         for (const ScreenSize& size : kSizes) {
             IDirect3DDevice9* device = standin::CreateDevice(size.width, size.height);
             standin::SetRasterizing(device, false);
@@ -253,7 +243,7 @@ protected:
         race = std::make_unique<RaceGenerator>(options);
 
         plugin = std::make_unique<ExampleInternalsPlugin>();
-        plugin->SetEnvironment(environment);
+        plugin->SetEnvironment(folder.Environment());
         plugin->InitScreen(Screen());
         plugin->StartSession();
         plugin->EnableHardware();
@@ -392,15 +382,13 @@ protected:
             }
         }
         ASSERT_EQ(answers.size(), 1u) << "the listener answers once on its port";
-        EXPECT_EQ(ConsolePeer::ReadText(answers[0], 1, 800), hostFile);
+        EXPECT_EQ(ConsolePeer::ReadText(answers[0], 1, 800), folder.HostPath());
     }
 
     int environmentPaths = 0;
     int widgetStatuses = 0;
     int windowTag = 0;
-    TempFolder temp;
-    std::string hostFile;
-    EnvironmentInfoV01 environment = {};
+    PluginFolder folder;
     ConsolePeer console;
     uint16_t listenPort = 0;
     Bytes radarPicture;

@@ -1,5 +1,8 @@
 #include "PluginFolder.h"
 
+#include <filesystem>
+#include <system_error>
+
 PluginFolder::PluginFolder() {
     temp.MakeFolder("Orvane");
     hostPath = temp.File("CustomPluginVariables.JSON");
@@ -17,4 +20,16 @@ std::string PluginFolder::ReadFile(const std::string& name) const {
 
 bool PluginFolder::HasFile(const std::string& name) const {
     return temp.Exists("Orvane/" + name);
+}
+
+std::string PluginFolder::FilePath(const std::string& name) const {
+    return temp.File("Orvane/" + name);
+}
+
+bool PluginFolder::CopyLayout(const std::string& sourceFolder) const {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    fs::copy(fs::path(sourceFolder), fs::path(temp.File("Orvane")),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
+    return !failure;
 }

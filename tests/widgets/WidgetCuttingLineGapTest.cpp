@@ -85,6 +85,7 @@ protected:
         *byPlace = ByPlaceTable();
         categories.clear();
         count = cars;
+        std::string key;
         for (int p = 1; p <= cars; ++p) {
             DriverInfo& car = Car(p);
             car.slotId = 100 + p;
@@ -96,8 +97,7 @@ protected:
                 gt3 = gt3 || place == p;
             }
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
-            auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
-            car.categoryTiming = &leader;
+            auto& leader = orvane::LinkCategory(categories, key, car);
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }

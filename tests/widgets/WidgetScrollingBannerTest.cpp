@@ -73,6 +73,7 @@ protected:
     void Field(int cars, const std::vector<int>& gt3Places = {}) {
         *byPlace = ByPlaceTable();
         categories.clear();
+        std::string key;
         for (int p = 1; p <= cars && p <= orvane::kPlaceCount; ++p) {
             DriverInfo& car = Car(p);
             car.slotId = p;
@@ -89,8 +90,7 @@ protected:
                 gt3 = gt3 || place == p;
             }
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
-            auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
-            car.categoryTiming = &leader;
+            auto& leader = orvane::LinkCategory(categories, key, car);
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }

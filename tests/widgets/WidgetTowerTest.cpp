@@ -110,6 +110,7 @@ protected:
     void Field(int cars, const std::vector<int>& gt3Places = {}) {
         *byPlace = ByPlaceTable();
         categories.clear();
+        std::string key;
         for (int p = 1; p <= cars && p <= orvane::kPlaceCount; ++p) {
             DriverInfo& car = (*byPlace)[static_cast<std::size_t>(p - 1)];
             car.slotId = 100 + p;
@@ -121,8 +122,7 @@ protected:
             }
             orvane::CopyText(car.categoryGroup, gt3 ? "GT3" : "P1");
             orvane::CopyText(car.categoryName, gt3 ? "GT3" : "P1");
-            auto& leader = categories[gt3 ? "C_GT3" : "C_P1"];
-            car.categoryTiming = &leader;
+            auto& leader = orvane::LinkCategory(categories, key, car);
             if (leader.leaderSlotId == -1) {
                 leader.leaderSlotId = car.slotId;
             }
