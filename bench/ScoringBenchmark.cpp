@@ -16,7 +16,7 @@
 #include "ConfiguredPlugin.h"
 #include "RaceSnapshots.h"
 #include "SteadyCosts.h"
-#include "TempFolder.h"
+#include "PluginFolder.h"
 #include "plugin/ExampleInternalsPlugin.h"
 #include "widgets/events/WidgetOvertake.h"
 #include "widgets/standings/WidgetCuttingLineGap.h"
@@ -254,19 +254,15 @@ BENCHMARK(ScoringUpdateBare)->Arg(104)->UseManualTime();
 void ScoringUpdateWithBoard(benchmark::State& state) {
     // Two minutes of racing, so every car crosses the line in the loop.
     const RaceSnapshots race(static_cast<int>(state.range(0)), 600);
-    TempFolder temp;
+    PluginFolder folder;
     // A console host that never resolves: no datagram goes out.
-    temp.Write("Orvane/Orvane.ini", "[UI]\nini=ui.ini\n[RemoteConsole]\nAddress=console.invalid\n");
-    temp.Write("Orvane/ui.ini", "[UI Widgets]\nCuttingLineGap.ini=cut.ini\n");
-    temp.Write("Orvane/cut.ini", "[CuttingLineGap]\navailable=1\n"
-                                 "display.every.completed.laps=1\n"
-                                 "maximum.second.without.cut.before.hiding.widget=100000\n");
-    const std::string hostFile = temp.File("CustomPluginVariables.JSON");
-    EnvironmentInfoV01 environment = {};
-    environment.mPath[0] = temp.Path().c_str();
-    environment.mPath[1] = hostFile.c_str();
+    folder.WriteFile("Orvane.ini", "[UI]\nini=ui.ini\n[RemoteConsole]\nAddress=console.invalid\n");
+    folder.WriteFile("ui.ini", "[UI Widgets]\nCuttingLineGap.ini=cut.ini\n");
+    folder.WriteFile("cut.ini", "[CuttingLineGap]\navailable=1\n"
+                                "display.every.completed.laps=1\n"
+                                "maximum.second.without.cut.before.hiding.widget=100000\n");
     auto plugin = std::make_unique<orvane::ExampleInternalsPlugin>();
-    plugin->SetEnvironment(environment);
+    plugin->SetEnvironment(folder.Environment());
     plugin->StartSession();
     if (!plugin->WidgetsExist() || !plugin->widgetCuttingLineGap->common.available ||
         plugin->consoleAddressValid) {
