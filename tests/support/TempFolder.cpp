@@ -4,17 +4,27 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
+    // Test processes start side by side: a name taken by another process is never shared,
+    // since only the process whose create_directory made the folder keeps it.
     static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    fs::path folder = fs::temp_directory_path() /
-                      ("orvane-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-    fs::create_directories(folder);
-    path = folder.generic_string();
+    static const auto processTag = std::random_device{}();
+    const fs::path base = fs::temp_directory_path();
+    for (;;) {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        const fs::path folder = base / ("orvane-test-" + std::to_string(processTag) + "-" +
+                                        std::to_string(stamp) + "-" +
+                                        std::to_string(counter++));
+        if (fs::create_directory(folder)) {
+            path = folder.generic_string();
+            return;
+        }
+    }
 }
 
 TempFolder::~TempFolder() {
