@@ -94,35 +94,42 @@ inline uint32_t ParseProfileNumber(std::string_view text) {
     return negative ? 0u - result : result;
 }
 
-// Calls visit(line) for each line of the first section named wantedSection in the text of
-// an INI file (blanks around each line removed; blank lines and comments left out) until
-// visit answers false. Lines end in LF (a CR before it is a blank); the file's own section
-// names lose their blanks, the wanted one is compared as given, without regard to case.
-template <typename Visit>
-void VisitProfileSection(std::string_view contents, std::string_view wantedSection, Visit visit) {
-    bool inWantedSection = false;
+// Calls visit(line) for each line of the text of an INI file, blanks around it removed,
+// until visit answers false. Lines end in LF (a CR before it is a blank).
+template <typename Visit> void VisitProfileLines(std::string_view contents, Visit visit) {
     while (!contents.empty()) {
         const std::size_t end = contents.find('\n');
         const std::string_view line = Trim(contents.substr(0, end));
         contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+        if (!visit(line)) {
+            return;
+        }
+    }
+}
 
+// Calls visit(line) for each line of the first section named wantedSection in the text of
+// an INI file (its lines as VisitProfileLines gives them; blank lines and comments left
+// out) until visit answers false. The file's own section names lose their blanks, the
+// wanted one is compared as given, without regard to case.
+template <typename Visit>
+void VisitProfileSection(std::string_view contents, std::string_view wantedSection, Visit visit) {
+    bool inWantedSection = false;
+    VisitProfileLines(contents, [&](std::string_view line) {
         if (!line.empty() && line.front() == '[') {
             // The name runs to the last ']', so a name may hold brackets itself.
             const std::size_t close = line.rfind(']');
             if (close == std::string_view::npos) {
-                continue;
+                return true;
             }
             if (inWantedSection) {
                 // A repeated section is never searched: the first one is the only one.
-                return;
+                return false;
             }
             inWantedSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), wantedSection);
-            continue;
+            return true;
         }
-        if (inWantedSection && !line.empty() && line.front() != ';' && !visit(line)) {
-            return;
-        }
-    }
+        return !(inWantedSection && !line.empty() && line.front() != ';' && !visit(line));
+    });
 }
 
 // The section's lines as the section read lists them ("key=value\0key=value\0\0", each

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsolePeer.h"
 #include "console/ConsoleDatagrams.h"
 #include "core/model/DriverInfo.h"
 
@@ -51,13 +52,6 @@ std::string Text(const std::string& text, std::size_t width) {
     return hex;
 }
 
-template <typename Encode> Bytes Encoded(Encode encode) {
-    uint8_t buffer[1000];
-    std::memset(buffer, 0xEE, sizeof buffer);
-    const std::size_t size = encode(buffer, sizeof buffer);
-    return Bytes(buffer, buffer + size);
-}
-
 } // namespace
 
 TEST(ConsoleDatagrams, SessionAndRaceEvents) {
@@ -70,31 +64,32 @@ TEST(ConsoleDatagrams, SessionAndRaceEvents) {
     const std::string time = "00 00 00 00 00 4A 93 40 ";
     const std::string thirtyTwo(32, 'N');
     const Row rows[] = {
-        {"session started", Encoded([](uint8_t* b, std::size_t n) {
+        {"session started", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeSessionEvent(b, n, SessionEventValue::Started);
          }),
          Hex("07 00")},
-        {"session ended", Encoded([](uint8_t* b, std::size_t n) {
+        {"session ended", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeSessionEvent(b, n, SessionEventValue::Ended);
          }),
          Hex("07 01")},
-        {"overtake", Encoded([](uint8_t* b, std::size_t n) {
+        {"overtake", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeOvertakeEvent(b, n, 1234.5, 7, 3, "Lena Marsh", "Tom Reyes");
          }),
          Hex("02 01 " + time + "07 00 00 00 03 " + Text("Lena Marsh", 32) + Text("Tom Reyes", 32))},
-        {"finish status, name filling its field", Encoded([&](uint8_t* b, std::size_t n) {
+        {"finish status, name filling its field",
+         ConsolePeer::Encoded([&](uint8_t* b, std::size_t n) {
              return EncodeFinishStatusEvent(b, n, 1234.5, 7, 1, thirtyTwo.c_str());
          }),
          Hex("02 02 " + time + "07 00 00 00 01 " + Text(thirtyTwo, 32))},
-        {"disqualified, negative slot", Encoded([](uint8_t* b, std::size_t n) {
+        {"disqualified, negative slot", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeFinishStatusEvent(b, n, 1234.5, -2, 3, "");
          }),
          Hex("02 02 " + time + "FE FF FF FF 03 z32")},
-        {"off track", Encoded([](uint8_t* b, std::size_t n) {
+        {"off track", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeCarEvent(b, n, RaceEventType::OffTrack, 1234.5, 7, "Ana");
          }),
          Hex("02 03 " + time + "07 00 00 00 " + Text("Ana", 32))},
-        {"spin", Encoded([](uint8_t* b, std::size_t n) {
+        {"spin", ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
              return EncodeCarEvent(b, n, RaceEventType::Spin, 1234.5, 258, "Ana");
          }),
          Hex("02 04 " + time + "02 01 00 00 " + Text("Ana", 32))},
@@ -102,7 +97,7 @@ TEST(ConsoleDatagrams, SessionAndRaceEvents) {
     for (const Row& row : rows) {
         EXPECT_EQ(row.encoded, row.expected) << row.name;
     }
-    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) {
+    EXPECT_EQ(ConsolePeer::Encoded([](uint8_t* b, std::size_t n) {
                   return EncodeOvertakeEvent(b, n, 0, 0, 0, "", "");
               }).size(),
               kOvertakeEventSize);
@@ -111,15 +106,16 @@ TEST(ConsoleDatagrams, SessionAndRaceEvents) {
 TEST(ConsoleDatagrams, RankingBurst) {
     char trackName[64];
     std::memset(trackName, 'T', sizeof trackName); // the host's field, without terminator
-    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) {
+    EXPECT_EQ(ConsolePeer::Encoded([&](uint8_t* b, std::size_t n) {
                   return EncodeRankingHeader(b, n, 20, trackName);
               }),
               Hex("04 14 00 00 00 " + Text(std::string(64, 'T'), 64)));
+    EXPECT_EQ(ConsolePeer::Encoded(
+                  [](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 0, "Ring"); }),
+              Hex("04 00 00 00 00 " + Text("Ring", 64)));
     EXPECT_EQ(
-        Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingHeader(b, n, 0, "Ring"); }),
-        Hex("04 00 00 00 00 " + Text("Ring", 64)));
-    EXPECT_EQ(Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingEnd(b, n, 10); }),
-              Hex("05 0A 00 00 00"));
+        ConsolePeer::Encoded([](uint8_t* b, std::size_t n) { return EncodeRankingEnd(b, n, 10); }),
+        Hex("05 0A 00 00 00"));
 
     DriverInfo entry;
     entry.place = 2;
@@ -166,14 +162,14 @@ TEST(ConsoleDatagrams, RankingBurst) {
             "00 00 00 00 00 00 08 40 " // z 3
             "33 22 11 80 "             // image colour 0x80112233
             "FF FF FF FF");            // text colour: none
-    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) {
+    EXPECT_EQ(ConsolePeer::Encoded([&](uint8_t* b, std::size_t n) {
                   return EncodeRankingEntry(b, n, entry, 4000.0, 0x80112233u, kNoTextColor);
               }),
               expected);
     ASSERT_EQ(expected.size(), kRankingEntryMessageSize);
 
     // A category without an image colour sends the bytes FF 00 00 00.
-    const Bytes none = Encoded([&](uint8_t* b, std::size_t n) {
+    const Bytes none = ConsolePeer::Encoded([&](uint8_t* b, std::size_t n) {
         return EncodeRankingEntry(b, n, entry, 4000.0, kNoImageColor, kNoTextColor);
     });
     EXPECT_EQ(Bytes(none.begin() + 250, none.end()), Hex("FF 00 00 00 FF FF FF FF"));
@@ -198,7 +194,8 @@ TEST(ConsoleDatagrams, EnvironmentPathAndWidgetStatus) {
     shown[0] = true;
     shown[8] = true;
     shown[14] = true;
-    EXPECT_EQ(Encoded([&](uint8_t* b, std::size_t n) { return EncodeWidgetStatus(b, n, shown); }),
+    EXPECT_EQ(ConsolePeer::Encoded(
+                  [&](uint8_t* b, std::size_t n) { return EncodeWidgetStatus(b, n, shown); }),
               Hex("06 0F 01 00 00 00 00 00 00 00 01 00 00 00 00 00 01"));
 }
 

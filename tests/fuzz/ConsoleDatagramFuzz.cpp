@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CommandDatagram.h"
+#include "FuzzSeeds.h"
 #include "FuzzWorld.h"
 #include "ScoringScript.h"
 #include "d3d9/StandInDevice.h"
@@ -29,7 +30,7 @@ struct ConsoleWorld : FuzzWorld {
 ConsoleWorld* world = nullptr;
 
 void WriteSeeds(const std::string& folder) {
-    const std::vector<std::pair<const char*, Bytes>> seeds = {
+    const SeedFiles seeds = {
         {"get-environment-path", command::GetEnvironmentPath()},
         {"start-replay", command::StartReplay(2, 3, 12.5)},
         {"stop-replay", command::StopReplay()},
@@ -74,10 +75,7 @@ void BuildWorld() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* seeds = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(seeds);
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     BuildWorld();
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "d3d9/StandInDevice.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -45,14 +43,4 @@ void FuzzWorld::Frame(orvane::ExampleInternalsPlugin& plugin, bool rasterize) {
     plugin.UpdateGraphics(graphics);
     plugin.RenderScreenBeforeOverlays(screen);
     plugin.RenderScreenAfterOverlays(screen);
-}
-
-void WriteSeedFiles(const std::string& folder,
-                    const std::vector<std::pair<const char*, std::vector<uint8_t>>>& seeds) {
-    std::filesystem::create_directories(folder);
-    for (const auto& seed : seeds) {
-        std::ofstream out(folder + "/" + seed.first, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.second.data()),
-                  static_cast<std::streamsize>(seed.second.size()));
-    }
 }

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "ConsolePeer.h"
 #include "HostRecords.h"
@@ -41,7 +39,3 @@ struct FuzzWorld {
     ScreenInfoV01 screen = {};
     int windowTag = 0;
 };
-
-// Each seed as a file of its name in the folder, made when missing.
-void WriteSeedFiles(const std::string& folder,
-                    const std::vector<std::pair<const char*, std::vector<uint8_t>>>& seeds);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FuzzSeeds.h"
 #include "TestPictures.h"
 #include "core/ui/Sprite.h"
 #include "d3d9/StandInDevice.h"
@@ -80,25 +81,21 @@ void WriteSeeds(const std::string& folder) {
     std::string tga;
     stbi_write_png_to_func(Append, &png, 6, 4, 4, rgba.data(), 6 * 4);
     stbi_write_tga_to_func(Append, &tga, 6, 4, 4, rgba.data());
-    const std::vector<std::pair<const char*, std::string>> seeds = {
-        {"picture.png", png},
-        {"picture.jpg", jpeg},
-        {"picture.tga", tga},
-        {"picture.bmp", Bitmap(6, 4, 200, 40, 60)},
+    const auto bytes = [](const std::string& file) {
+        return std::vector<uint8_t>(file.begin(), file.end());
     };
-    std::filesystem::create_directories(folder);
-    for (const auto& seed : seeds) {
-        std::ofstream(folder + "/" + seed.first, std::ios::binary) << seed.second;
-    }
+    WriteSeedFiles(folder, {
+                               {"picture.png", bytes(png)},
+                               {"picture.jpg", bytes(jpeg)},
+                               {"picture.tga", bytes(tga)},
+                               {"picture.bmp", bytes(Bitmap(6, 4, 200, 40, 60))},
+                           });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* folder = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(folder);
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     device = standin::CreateDevice(64, 48);
     picturePath = (std::filesystem::temp_directory_path() /
                    ("orvane-fuzz-picture-" + std::to_string(getpid()) + ".png"))

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzSeeds.h"
 #include "FuzzWorld.h"
 #include "RaceGenerator.h"
 #include "plugin/ExampleInternalsPlugin.h"
@@ -126,7 +127,7 @@ void WriteSeeds(const std::string& folder) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     auto keep = [](int, VehicleScoringInfoV01&) {};
-    std::vector<std::pair<const char*, Bytes>> seeds;
+    SeedFiles seeds;
 
     {
         // A plain race: updates across two laps, the last frame drawn.
@@ -218,10 +219,7 @@ void BuildWorld() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* seeds = std::getenv("ORVANE_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(seeds);
-        std::exit(0);
-    }
+    WriteSeedsWhenAsked(WriteSeeds);
     BuildWorld();
     return 0;
 }

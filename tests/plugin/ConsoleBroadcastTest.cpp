@@ -24,13 +24,6 @@ constexpr int kCars = 255;
 constexpr int kQuietMilliseconds = 500;
 constexpr int32_t kSession = 12;
 
-// The bytes one encoder call writes.
-template <typename Encode> Bytes Encoded(Encode encode) {
-    Bytes datagram(kEnvironmentPathMessageSize);
-    datagram.resize(encode(datagram.data(), datagram.size()));
-    return datagram;
-}
-
 std::string CarName(int slot) {
     return "Car " + std::to_string(slot);
 }
@@ -69,16 +62,16 @@ protected:
         plugin->UpdateScoring(info);
 
         std::vector<Bytes> expected;
-        expected.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        expected.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeOvertakeEvent(buffer, capacity, 2.0, 4, 3, "Car 4", "Car 3");
         }));
-        expected.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        expected.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeCarEvent(buffer, capacity, RaceEventType::Spin, 2.0, 10, "Car 10");
         }));
-        expected.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        expected.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeCarEvent(buffer, capacity, RaceEventType::OffTrack, 2.0, 20, "Car 20");
         }));
-        expected.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        expected.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeFinishStatusEvent(buffer, capacity, 2.0, 30, 1, "Car 30");
         }));
         AppendBurst(info, expected);
@@ -87,19 +80,19 @@ protected:
 
     // The ranking burst for the places the last update left.
     void AppendBurst(const ScoringInfoV01& info, std::vector<Bytes>& out) const {
-        out.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        out.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeRankingHeader(buffer, capacity, kCars, info.mTrackName);
         }));
         for (int i = 0; i < kCars; ++i) {
             const DriverInfo& entry = plugin->byPlace[static_cast<std::size_t>(i)];
-            out.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+            out.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
                 return EncodeRankingEntry(
                     buffer, capacity, entry, info.mLapDist,
                     plugin->resources.Color(entry.categoryImageColorId, kNoImageColor),
                     plugin->resources.Color(entry.categoryTextColorId, kNoTextColor));
             }));
         }
-        out.push_back(Encoded([&](uint8_t* buffer, std::size_t capacity) {
+        out.push_back(ConsolePeer::Encoded([&](uint8_t* buffer, std::size_t capacity) {
             return EncodeRankingEnd(buffer, capacity, kSession);
         }));
     }

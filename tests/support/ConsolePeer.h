@@ -45,6 +45,14 @@ public:
         return Describe(datagram.data(), datagram.size());
     }
 
+    // The bytes one call encode(buffer, capacity) -> size writes, into room of the
+    // largest datagram filled with 0xEE, so that a byte it skips shows.
+    template <typename Encode> static std::vector<uint8_t> Encoded(Encode encode) {
+        std::vector<uint8_t> datagram(kLargestDatagram, 0xEE);
+        datagram.resize(encode(datagram.data(), datagram.size()));
+        return datagram;
+    }
+
     // Little-endian fields of a received datagram; 0 when the field does not fit.
     static uint32_t ReadUint(const std::vector<uint8_t>& datagram, size_t offset, size_t width);
     static int32_t ReadInt(const std::vector<uint8_t>& datagram, size_t offset, size_t width);

@@ -26,15 +26,13 @@ bool ReadsAsTheSystem(std::string_view text) {
             return false;
         }
     }
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = platform::Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.front() == '[' && line.find(']') == std::string_view::npos) {
-            return false;
-        }
-    }
-    return true;
+    bool headersClosed = true;
+    platform::VisitProfileLines(text, [&](std::string_view line) {
+        headersClosed =
+            line.empty() || line.front() != '[' || line.find(']') != std::string_view::npos;
+        return headersClosed;
+    });
+    return headersClosed;
 }
 
 } // namespace
